@@ -1,0 +1,35 @@
+# Shared target settings: every library, test and tool of ours goes through these helpers so the
+# warning flags stay in one place.
+
+add_library(kartrace_warnings INTERFACE)
+target_compile_options(kartrace_warnings INTERFACE
+    -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
+    -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+if(KARTRACE_WARNINGS_AS_ERRORS)
+    target_compile_options(kartrace_warnings INTERFACE -Werror)
+endif()
+
+# kartrace_library(<name> SOURCES <files...> [DEPS <targets...>])
+function(kartrace_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE kartrace_warnings)
+endfunction()
+
+# kartrace_test(<name> SOURCES <files...> [DEPS <targets...>] [LABELS <labels...>])
+function(kartrace_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main kartrace_warnings)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${ARG_LABELS}")
+endfunction()
+
+# kartrace_bench(<name> SOURCES <files...> [DEPS <targets...>])
+function(kartrace_bench name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/bench" "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark kartrace_warnings)
+endfunction()

@@ -1,0 +1,139 @@
+#include "platform/scene/TaskList.h"
+
+#include "platform/scene/Time.h"
+
+#include <algorithm>
+
+namespace kr {
+namespace {
+
+// A wait never ends in the frame it began: "next frame" and "0 seconds" both mean a later frame.
+bool frameTaskDue(const FrameTask::promise_type& p, const Time& time) {
+    if (time.frameCount() <= p.waitFrame) {
+        return false;
+    }
+    switch (p.wait) {
+    case TaskWait::NextFrame:
+        return true;
+    case TaskWait::GameSeconds:
+        return time.gameSeconds() >= p.wakeAt;
+    case TaskWait::RealSeconds:
+        return time.realSeconds() >= p.wakeAt;
+    case TaskWait::Condition:
+        return !p.condition || p.condition();
+    case TaskWait::None:
+    case TaskWait::PhysicsStep:
+        return false;
+    }
+    return false;
+}
+
+bool physicsTaskDue(const FrameTask::promise_type& p, const Time& time) {
+    return p.wait == TaskWait::PhysicsStep && time.physicsStepCount() > p.waitPhysicsStep;
+}
+
+} // namespace
+
+void TaskHandle::stop() {
+    if (const auto list = list_.lock()) {
+        (*list)->stop(id_);
+    }
+}
+
+bool TaskHandle::running() const {
+    const auto list = list_.lock();
+    return list && (*list)->running(id_);
+}
+
+TaskList::TaskList() : self_(std::make_shared<TaskList*>(this)) {}
+
+TaskList::~TaskList() {
+    self_.reset();
+    for (Entry& entry : tasks_) {
+        entry.handle.destroy();
+    }
+}
+
+TaskHandle TaskList::start(FrameTask task) {
+    FrameTask::Handle handle = task.release();
+    if (!handle) {
+        return {};
+    }
+    const uint64_t id = nextId_++;
+    tasks_.push_back({id, handle});
+    // Resume by id, not by reference: the first step may start more tasks and grow the vector.
+    ++resuming_;
+    handle.resume();
+    --resuming_;
+    sweep();
+    return running(id) ? TaskHandle{self_, id} : TaskHandle{};
+}
+
+void TaskList::stop(uint64_t id) {
+    for (Entry& entry : tasks_) {
+        if (entry.id == id) {
+            entry.handle.promise().cancelled = true;
+        }
+    }
+    sweep();
+}
+
+void TaskList::stopAll() {
+    for (Entry& entry : tasks_) {
+        entry.handle.promise().cancelled = true;
+    }
+    sweep();
+}
+
+bool TaskList::running(uint64_t id) const {
+    return std::any_of(tasks_.begin(), tasks_.end(), [id](const Entry& e) {
+        return e.id == id && !e.handle.promise().cancelled && !e.handle.done();
+    });
+}
+
+void TaskList::resumeFrameTasks(const Time& time) { resumeWhere(&frameTaskDue, time); }
+
+void TaskList::resumePhysicsStepTasks(const Time& time) { resumeWhere(&physicsTaskDue, time); }
+
+void TaskList::resumeWhere(bool (*due)(const FrameTask::promise_type&, const Time&), const Time& time) {
+    if (tasks_.empty()) {
+        return;
+    }
+    ++resuming_;
+    // Tasks started during this pass wait for the next one.
+    const size_t count = tasks_.size();
+    for (size_t i = 0; i < count && i < tasks_.size(); ++i) {
+        FrameTask::Handle handle = tasks_[i].handle;
+        auto& promise = handle.promise();
+        if (promise.cancelled || handle.done() || !due(promise, time)) {
+            continue;
+        }
+        promise.wait = TaskWait::None;
+        promise.condition = nullptr;
+        handle.resume();
+    }
+    --resuming_;
+    sweep();
+}
+
+void TaskList::sweep() {
+    // A task may stop itself (or its list) while running; its frame is only freed once nothing runs.
+    if (resuming_ > 0) {
+        return;
+    }
+    auto alive = [](const Entry& e) { return !e.handle.promise().cancelled && !e.handle.done(); };
+    const auto firstDead = std::stable_partition(tasks_.begin(), tasks_.end(), alive);
+    if (firstDead == tasks_.end()) {
+        return;
+    }
+    std::vector<Entry> dead(firstDead, tasks_.end());
+    tasks_.erase(firstDead, tasks_.end());
+    // Freeing a frame runs its locals' destructors, which may stop other tasks of this list.
+    ++resuming_;
+    for (Entry& entry : dead) {
+        entry.handle.destroy();
+    }
+    --resuming_;
+}
+
+} // namespace kr
