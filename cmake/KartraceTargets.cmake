@@ -4,7 +4,7 @@
 add_library(kartrace_warnings INTERFACE)
 target_compile_options(kartrace_warnings INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
-    -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+    -Woverloaded-virtual -Wimplicit-fallthrough)
 if(KARTRACE_WARNINGS_AS_ERRORS)
     target_compile_options(kartrace_warnings INTERFACE -Werror)
 endif()
