@@ -1,0 +1,64 @@
+#include "app/AppOptions.h"
+
+#include <charconv>
+
+namespace kr {
+namespace {
+
+std::optional<uint64_t> parseCount(const std::string& text) {
+    uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || last != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::string>& arguments) {
+    AppOptions options;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--headless") {
+            options.headless = true;
+        } else if (argument == "--autostart") {
+            options.autostart = true;
+        } else if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else if (argument == "--frames" || argument == "--seed" || argument == "--data-dir") {
+            if (i + 1 >= arguments.size()) {
+                return argument + " needs a value";
+            }
+            const std::string& value = arguments[++i];
+            if (argument == "--data-dir") {
+                if (value.empty()) {
+                    return std::string("--data-dir needs a folder");
+                }
+                options.dataDir = value;
+                continue;
+            }
+            const std::optional<uint64_t> number = parseCount(value);
+            if (!number) {
+                return argument + " needs a whole number of 0 or more, not \"" + value + "\"";
+            }
+            (argument == "--frames" ? options.frames : options.seed) = *number;
+        } else {
+            return "unknown argument \"" + argument + "\"";
+        }
+    }
+    return options;
+}
+
+std::string AppOptions::usage() {
+    return "usage: kartrace [--headless] [--frames N] [--seed N] [--data-dir DIR] [--autostart]\n"
+           "  --headless      run without a window, at a fixed frame time of 1/60 s\n"
+           "  --frames N      stop after N frames\n"
+           "  --seed N        seed the game's random generator\n"
+           "  --data-dir DIR  folder of the saved data (default: $KARTRACE_DATA_DIR or the user's data "
+           "folder)\n"
+           "  --autostart     start each race as soon as it is ready, without the start button\n";
+}
+
+} // namespace kr

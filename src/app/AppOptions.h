@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kr {
+
+// The command line of the kartrace binary.
+struct AppOptions {
+    bool headless = false;                        // no window; fixed frames of 1/60 s
+    std::optional<uint64_t> frames;               // stop after this many frames
+    std::optional<uint64_t> seed;                 // seed of the game's random generator
+    std::optional<std::filesystem::path> dataDir; // key-value store and saved files
+    bool autostart = false;                       // start each race as soon as it is in PreGame
+    bool help = false;
+
+    // The options, or a message saying what is wrong with the arguments (argv[0] excluded).
+    static std::variant<AppOptions, std::string> parse(const std::vector<std::string>& arguments);
+    static std::string usage();
+};
+
+} // namespace kr

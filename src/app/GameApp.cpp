@@ -1,0 +1,73 @@
+#include "app/GameApp.h"
+
+#include "content/AssetFolder.h"
+#include "content/GameContent.h"
+#include "content/GameScenes.h"
+#include "core/GameState.h"
+#include "platform/core/DataFolder.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Random.h"
+
+#include <iostream>
+#include <memory>
+
+namespace kr {
+
+GameApp::GameApp(const AppOptions& options) : options_(options) {
+    if (options_.dataDir) {
+        DataFolder::set(*options_.dataDir);
+    }
+    if (options_.seed) {
+        Random::global().seed(*options_.seed);
+    }
+    // One line per transition on standard output: scripts and tests follow the race through it.
+    GameState::SetStateObserver(
+        [](EGameState state) { std::cout << "state: " << ToString(state) << std::endl; });
+}
+
+GameApp::~GameApp() {
+    GameState::SetStateObserver({});
+}
+
+bool GameApp::start(std::string& error) {
+    ContentResult<GameContent> content = GameContent::load(AssetFolder::path());
+    if (!content) {
+        error = content.error().text();
+        return false;
+    }
+    GameScenes::registerAll(engine_.scenes(),
+                            std::make_shared<const GameContent>(std::move(content).value()));
+    engine_.loadSceneNow("Preload");
+    return true;
+}
+
+void GameApp::runFrame(double realSeconds) {
+    if (options_.frames && framesRun_ + 1 >= *options_.frames) {
+        engine_.quit();
+    }
+    engine_.runFrame(realSeconds);
+    ++framesRun_;
+    if (options_.autostart) {
+        autostartIfReady();
+    }
+}
+
+bool GameApp::finished() const {
+    return engine_.hasQuit() || (options_.frames && framesRun_ >= *options_.frames);
+}
+
+void GameApp::shutdown() {
+    KeyValueStore::instance().save();
+}
+
+void GameApp::autostartIfReady() {
+    GameState* game = GameState::Instance();
+    if (game == nullptr || !game->begun() || autostarted_ == game ||
+        GameState::currentGameState != EGameState::PreGame) {
+        return;
+    }
+    autostarted_ = Ref<GameState>(game);
+    game->StartGame();
+}
+
+} // namespace kr

@@ -1,0 +1,37 @@
+#include "app/AppOptions.h"
+#include "app/GameApp.h"
+#include "app/HeadlessRunner.h"
+#include "app/WindowedRunner.h"
+#include "platform/core/Log.h"
+
+#include <iostream>
+#include <string>
+#include <variant>
+#include <vector>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    auto parsed = kr::AppOptions::parse(arguments);
+    if (const std::string* error = std::get_if<std::string>(&parsed)) {
+        std::cerr << "kartrace: " << *error << '\n' << kr::AppOptions::usage();
+        return 2;
+    }
+    const kr::AppOptions& options = std::get<kr::AppOptions>(parsed);
+    if (options.help) {
+        std::cout << kr::AppOptions::usage();
+        return 0;
+    }
+    if (options.headless) {
+        kr::Log::setMinimumLevel(kr::LogLevel::Warning);
+    }
+
+    kr::GameApp app(options);
+    std::string error;
+    if (!app.start(error)) {
+        std::cerr << "kartrace: " << error << '\n';
+        return 1;
+    }
+    const int code = options.headless ? kr::HeadlessRunner::run(app) : kr::WindowedRunner::run(app);
+    app.shutdown();
+    return code;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/core/ContentResult.h"
+
+#include <filesystem>
+#include <string>
+
+namespace kr {
+
+// Authored values of the flow managers, from assets/game.json.
+struct GameSettings {
+    std::string mainSceneName = "Main_Small";                   // the ordinary race scene
+    std::string noStartScreenSceneName = "ABNoStartScreenMain"; // race scene of the no-start-screen variant
+    int preGameDelaySeconds = 0;                                // start button to the release of the karts
+    int opponentKillCoinAmount = 0;                             // coins per knock-out, before the multiplier
+
+    static ContentResult<GameSettings> load(const std::filesystem::path& file);
+};
+
+} // namespace kr

@@ -1,0 +1,38 @@
+#include "content/RaceScene.h"
+
+#include "content/GameContent.h"
+#include "core/GameState.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "progression/UserProgression.h"
+
+namespace kr {
+namespace {
+
+void buildGameState(Scene& scene, const GameContent& content) {
+    GameState& game = scene.createObject("GameState").addComponent<GameState>();
+    game.mainSceneName = content.settings.mainSceneName;
+    game.preGameDelay = content.settings.preGameDelaySeconds;
+    game.opponentKillCoinAmount = content.settings.opponentKillCoinAmount;
+    game.userProgression = content.userProgression;
+    // The asset comes with the scene: its stages are read from the store now.
+    if (content.userProgression != nullptr) {
+        content.userProgression->onEnabled();
+    }
+}
+
+// Level, track population, roster, camera, HUD, audio and missions join here, each with its own
+// builder, in the order they must be created.
+constexpr RaceScene::ManagerBuilder kManagers[] = {
+    &buildGameState,
+};
+
+} // namespace
+
+void RaceScene::build(Scene& scene, const GameContent& content) {
+    for (RaceScene::ManagerBuilder buildManager : kManagers) {
+        buildManager(scene, content);
+    }
+}
+
+} // namespace kr

@@ -1,0 +1,63 @@
+#include "app/AppOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kr::test {
+namespace {
+
+TEST(AppOptions, ReadsEveryOption) {
+    const auto parsed = AppOptions::parse({"--headless", "--frames", "5", "--seed", "18446744073709551615",
+                                           "--data-dir", "saves", "--autostart"});
+    ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed)) << std::get<std::string>(parsed);
+    const AppOptions& options = std::get<AppOptions>(parsed);
+
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.frames, 5u);
+    EXPECT_EQ(options.seed, 18446744073709551615u);
+    EXPECT_EQ(options.dataDir, std::filesystem::path("saves"));
+    EXPECT_TRUE(options.autostart);
+}
+
+TEST(AppOptions, NoArgumentsOpenTheWindowedGame) {
+    const auto parsed = AppOptions::parse({});
+    ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed));
+    const AppOptions& options = std::get<AppOptions>(parsed);
+    EXPECT_FALSE(options.headless);
+    EXPECT_FALSE(options.frames.has_value());
+    EXPECT_FALSE(options.seed.has_value());
+    EXPECT_FALSE(options.dataDir.has_value());
+    EXPECT_FALSE(options.autostart);
+}
+
+struct BadArguments {
+    std::vector<std::string> arguments;
+    std::string expectedMessage;
+};
+
+class AppOptionsRejects : public ::testing::TestWithParam<BadArguments> {};
+
+TEST_P(AppOptionsRejects, WithAMessageNamingTheProblem) {
+    const auto parsed = AppOptions::parse(GetParam().arguments);
+    ASSERT_TRUE(std::holds_alternative<std::string>(parsed));
+    EXPECT_EQ(std::get<std::string>(parsed), GetParam().expectedMessage);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppOptionsRejects,
+    ::testing::Values(
+        BadArguments{{"--fast"}, "unknown argument \"--fast\""},
+        BadArguments{{"--headless", "--frames"}, "--frames needs a value"},
+        BadArguments{{"--frames", "five"}, "--frames needs a whole number of 0 or more, not \"five\""},
+        BadArguments{{"--frames", "-1"}, "--frames needs a whole number of 0 or more, not \"-1\""},
+        BadArguments{{"--frames", "5x"}, "--frames needs a whole number of 0 or more, not \"5x\""},
+        BadArguments{{"--seed", "18446744073709551616"},
+                     "--seed needs a whole number of 0 or more, not \"18446744073709551616\""},
+        BadArguments{{"--data-dir", ""}, "--data-dir needs a folder"},
+        BadArguments{{"--data-dir"}, "--data-dir needs a value"}));
+
+} // namespace
+} // namespace kr::test

@@ -1,0 +1,156 @@
+#include "CoreFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace kr::test {
+namespace {
+
+// Speed: values 1 to 1.5 and display 100 to 200 over 10 stages; the cost curve reads 250.7 at 0.3.
+class UserProgressionTest : public CoreFixture {
+protected:
+    UserProgressionTest() {
+        Curve cost = Curve::linear(0.0f, 100.0f, 0.3f, 250.7f);
+        cost.addKey({1.0f, 1000.0f, 0.0f, 0.0f});
+        progression->upgrades[UpgradeType::Speed] = {"Speed", {1.0f, 1.5f}, {100.0f, 200.0f}, "%", cost, 10};
+        progression->upgrades[UpgradeType::Coins].cost = cost;
+    }
+
+    void setStage(UpgradeType type, int stage) {
+        KeyValueStore::instance().setInt(UserProgression::StoreKey(type), stage);
+        progression->onEnabled();
+    }
+
+    // A race scene whose GameState pays for purchases.
+    GameState& race() {
+        engine.loadSceneNow("Main_Small");
+        GameState* game = GameState::Instance();
+        EXPECT_NE(game, nullptr);
+        return *game;
+    }
+};
+
+TEST_F(UserProgressionTest, FreshInstallReadsStageZeroForEveryUpgrade) {
+    progression->userUpgrades.clear();
+    progression->onEnabled();
+
+    EXPECT_EQ(progression->userUpgrades.size(), 2u);
+    EXPECT_EQ(progression->GetUpgradeStage(UpgradeType::Speed), 0);
+    EXPECT_EQ(progression->GetUpgradeStage(UpgradeType::Coins), 0);
+    EXPECT_FLOAT_EQ(progression->GetUpgradeValue(UpgradeType::Speed, false), 1.0f);
+}
+
+struct StageCase {
+    int stage;
+    bool nextStage;
+    float value;
+    float display;
+};
+
+class UpgradeValueTest : public UserProgressionTest, public ::testing::WithParamInterface<StageCase> {};
+
+TEST_P(UpgradeValueTest, InterpolatesOverTheStages) {
+    const StageCase& c = GetParam();
+    setStage(UpgradeType::Speed, c.stage);
+
+    EXPECT_FLOAT_EQ(progression->GetUpgradeValue(UpgradeType::Speed, c.nextStage), c.value);
+    EXPECT_FLOAT_EQ(progression->GetUpgradeDisplay(UpgradeType::Speed, c.nextStage), c.display);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stages, UpgradeValueTest,
+    ::testing::Values(StageCase{0, false, 1.0f, 100.0f}, StageCase{3, false, 1.15f, 130.0f},
+                      StageCase{3, true, 1.2f, 140.0f}, StageCase{4, false, 1.2f, 140.0f},
+                      StageCase{4, true, 1.25f, 150.0f}, StageCase{10, false, 1.5f, 200.0f},
+                      // The next stage past the last reads the last.
+                      StageCase{10, true, 1.5f, 200.0f}));
+
+TEST_F(UserProgressionTest, CostIsTheCurveAtTheBoughtFractionCutToWholeCoins) {
+    setStage(UpgradeType::Speed, 0);
+    EXPECT_EQ(progression->GetUpgradeCost(UpgradeType::Speed), 100);
+    setStage(UpgradeType::Speed, 3);
+    EXPECT_EQ(progression->GetUpgradeCost(UpgradeType::Speed), 250);
+    setStage(UpgradeType::Speed, 9); // the last purchasable stage: cost(0.9)
+    EXPECT_EQ(progression->GetUpgradeCost(UpgradeType::Speed),
+              static_cast<int>(progression->upgrades[UpgradeType::Speed].cost.evaluate(0.9f)));
+}
+
+TEST_F(UserProgressionTest, PurchaseNeedsTheWholeCost) {
+    setStage(UpgradeType::Speed, 3);
+    GameState& game = race();
+    int purchases = 0;
+    game.OnCartUpgradePurchased.add([&] { ++purchases; });
+
+    GameState::coins = 249.0f;
+    EXPECT_EQ(progression->CanPurchaseUpgrade(UpgradeType::Speed), std::optional<bool>(false));
+    progression->BuyUpgrade(UpgradeType::Speed, true);
+    EXPECT_EQ(progression->GetUpgradeStage(UpgradeType::Speed), 3);
+    EXPECT_FLOAT_EQ(GameState::coins, 249.0f);
+    EXPECT_EQ(purchases, 0);
+
+    GameState::coins = 250.0f;
+    EXPECT_EQ(progression->CanPurchaseUpgrade(UpgradeType::Speed), std::optional<bool>(true));
+    progression->BuyUpgrade(UpgradeType::Speed, true);
+    EXPECT_EQ(progression->GetUpgradeStage(UpgradeType::Speed), 4);
+    EXPECT_FLOAT_EQ(GameState::coins, 0.0f);
+    EXPECT_EQ(game.coinsCollectedThisRound, 0.0f); // spending is not earning
+    EXPECT_EQ(purchases, 1);
+    EXPECT_EQ(intOnDisk("Upgrade_Speed", -1), 4);
+}
+
+TEST_F(UserProgressionTest, CoinsPurchaseRaisesTheStageWithoutTheKartCallbacks) {
+    setStage(UpgradeType::Coins, 3);
+    GameState& game = race();
+    int purchases = 0;
+    game.OnCartUpgradePurchased.add([&] { ++purchases; });
+    GameState::coins = 1000.0f;
+
+    progression->BuyUpgrade(UpgradeType::Coins, true);
+
+    EXPECT_EQ(progression->GetUpgradeStage(UpgradeType::Coins), 4);
+    EXPECT_FLOAT_EQ(GameState::coins, 750.0f);
+    EXPECT_EQ(purchases, 0);
+    EXPECT_EQ(intOnDisk("Upgrade_Coins", -1), 4);
+}
+
+TEST_F(UserProgressionTest, GrantedPurchaseTakesNoCoins) {
+    setStage(UpgradeType::Speed, 3);
+    race();
+    GameState::coins = 0.0f;
+
+    progression->BuyUpgrade(UpgradeType::Speed, false);
+
+    EXPECT_EQ(progression->GetUpgradeStage(UpgradeType::Speed), 4);
+    EXPECT_FLOAT_EQ(GameState::coins, 0.0f);
+}
+
+TEST_F(UserProgressionTest, LastStageCannotBeBought) {
+    setStage(UpgradeType::Speed, 10);
+    GameState& game = race();
+    int purchases = 0;
+    game.OnCartUpgradePurchased.add([&] { ++purchases; });
+    GameState::coins = 100000.0f;
+
+    EXPECT_EQ(progression->CanPurchaseUpgrade(UpgradeType::Speed), std::nullopt);
+    progression->BuyUpgrade(UpgradeType::Speed, true);
+    progression->BuyUpgrade(UpgradeType::Speed, false);
+
+    EXPECT_EQ(progression->GetUpgradeStage(UpgradeType::Speed), 10);
+    EXPECT_FLOAT_EQ(GameState::coins, 100000.0f);
+    EXPECT_EQ(purchases, 0);
+}
+
+TEST_F(UserProgressionTest, StagesSurviveIntoTheNextProcess) {
+    progression->IncrementUpgrade(UpgradeType::Speed, 2);
+    progression->IncrementUpgrade(UpgradeType::Speed, 1);
+
+    KeyValueStore::resetInstanceForTests(); // a new process opens the store from disk
+    UserProgression next;
+    next.upgrades = progression->upgrades;
+    next.onEnabled();
+
+    EXPECT_EQ(next.GetUpgradeStage(UpgradeType::Speed), 3);
+    EXPECT_EQ(next.GetUpgradeStage(UpgradeType::Coins), 0);
+}
+
+} // namespace
+} // namespace kr::test
