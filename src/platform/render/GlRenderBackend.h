@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/render/GlFunctions.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/GlResourceCache.h"
+#include "platform/render/RenderBackend.h"
+
+#include <memory>
+#include <string>
+
+namespace kr {
+
+// Draws frames with OpenGL 3.3 core (the OpenGL ES 3.0 subset). Opaque meshes go out as one
+// instanced draw per (mesh, texture, culling) group; blended things follow back to front, with
+// neighbours that share a mesh or a texture merged into one draw.
+class GlRenderBackend : public RenderBackend {
+public:
+    // Needs a current context. Null with a reason in `error` when functions are missing or the
+    // shaders do not build.
+    static std::unique_ptr<GlRenderBackend> create(GlFunctions::ProcLoader loader,
+                                                   std::string* error = nullptr);
+    ~GlRenderBackend() override;
+
+    int draw(const RenderFrame& frame) override;
+    void clear(int width, int height, Color color) override;
+    Image readPixels(int width, int height) override;
+
+    const GlFunctions& gl() const { return gl_; }
+
+private:
+    GlRenderBackend() = default;
+    bool init(std::string* error);
+    void drawSky(const RenderFrame& frame);
+    void setSurfaceUniforms(const GlProgram& program, const RenderFrame& frame, bool additive);
+    int drawMeshes(const RenderFrame& frame, const DrawCommand& command);
+    int drawDynamic(const DrawCommand& command);
+    void bindTexture(const TexturePtr& texture);
+    void setCulling(bool doubleSided);
+
+    GlFunctions gl_;
+    std::unique_ptr<GlProgram> meshProgram_;
+    std::unique_ptr<GlProgram> dynamicProgram_;
+    std::unique_ptr<GlProgram> skyProgram_;
+    std::unique_ptr<GlResourceCache> cache_;
+    TexturePtr white_;
+    GLuint instanceBuffer_ = 0;
+    GLuint dynamicBuffer_ = 0;
+    GLuint dynamicVao_ = 0;
+    GLuint emptyVao_ = 0;
+    int cullState_ = -1;
+};
+
+} // namespace kr

@@ -1,0 +1,155 @@
+#include "platform/render/GlResourceCache.h"
+
+#include <vector>
+
+namespace kr {
+
+namespace {
+
+constexpr GLsizei kMeshStride = 12 * sizeof(float); // position 3, normal 3, uv 2, colour 4
+
+const void* offsetOf(size_t floats) {
+    return reinterpret_cast<const void*>(floats * sizeof(float));
+}
+
+} // namespace
+
+GlResourceCache::~GlResourceCache() {
+    for (auto& [key, entry] : meshes_) {
+        release(entry.gpu);
+    }
+    for (auto& [key, entry] : textures_) {
+        gl_.DeleteTextures(1, &entry.id);
+    }
+}
+
+void GlResourceCache::release(GpuMesh& gpu) {
+    gl_.DeleteVertexArrays(1, &gpu.vao);
+    gl_.DeleteBuffers(1, &gpu.vertexBuffer);
+    gl_.DeleteBuffers(1, &gpu.indexBuffer);
+    gpu = {};
+}
+
+const GlResourceCache::GpuMesh& GlResourceCache::mesh(const MeshPtr& mesh) {
+    MeshEntry& entry = meshes_[mesh.get()];
+    // A different mesh at a recycled address is a new mesh.
+    if (entry.owner.lock() != mesh) {
+        entry.owner = mesh;
+        entry.version = 0;
+    }
+    if (entry.gpu.vao == 0) {
+        gl_.GenVertexArrays(1, &entry.gpu.vao);
+        gl_.GenBuffers(1, &entry.gpu.vertexBuffer);
+        gl_.GenBuffers(1, &entry.gpu.indexBuffer);
+    }
+    if (entry.version != mesh->version()) {
+        upload(*mesh, entry.gpu);
+        entry.version = mesh->version();
+    }
+    return entry.gpu;
+}
+
+void GlResourceCache::upload(const Mesh& mesh, GpuMesh& gpu) {
+    std::vector<float> data;
+    data.reserve(mesh.positions.size() * 12);
+    for (size_t i = 0; i < mesh.positions.size(); ++i) {
+        const Vec3& p = mesh.positions[i];
+        const Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3::up();
+        const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2{};
+        const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color::white();
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+    }
+    gl_.BindVertexArray(gpu.vao);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                   GL_STATIC_DRAW);
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kMeshStride, offsetOf(0));
+    gl_.EnableVertexAttribArray(1);
+    gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, kMeshStride, offsetOf(3));
+    gl_.EnableVertexAttribArray(2);
+    gl_.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, kMeshStride, offsetOf(6));
+    gl_.EnableVertexAttribArray(3);
+    gl_.VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, kMeshStride, offsetOf(8));
+    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                   mesh.indices.data(), GL_STATIC_DRAW);
+    gl_.BindVertexArray(0);
+    gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
+}
+
+GLuint GlResourceCache::texture(const TexturePtr& texture) {
+    TextureEntry& entry = textures_[texture.get()];
+    if (entry.owner.lock() != texture) {
+        entry.owner = texture;
+        entry.version = 0;
+    }
+    if (entry.id == 0) {
+        gl_.GenTextures(1, &entry.id);
+    }
+    if (entry.version != texture->version()) {
+        upload(*texture, entry.id);
+        entry.version = texture->version();
+    }
+    return entry.id;
+}
+
+void GlResourceCache::upload(const Texture& texture, GLuint id) {
+    const Image& image = texture.image();
+    const bool valid =
+        !image.empty() && image.rgba.size() == static_cast<size_t>(image.width) * image.height * 4;
+    // GL wants the bottom row first; a broken image uploads as one white pixel.
+    std::vector<uint8_t> flipped;
+    int w = 1;
+    int h = 1;
+    if (valid) {
+        w = image.width;
+        h = image.height;
+        const size_t row = static_cast<size_t>(w) * 4;
+        flipped.resize(image.rgba.size());
+        for (int y = 0; y < h; ++y) {
+            const auto src =
+                image.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(h - 1 - y));
+            std::copy(src, src + static_cast<std::ptrdiff_t>(row),
+                      flipped.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)));
+        }
+    } else {
+        flipped = {255, 255, 255, 255};
+    }
+    gl_.BindTexture(GL_TEXTURE_2D, id);
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    const bool linear = texture.filter() == TextureFilter::Linear;
+    const bool mips = texture.mipmaps() && valid;
+    const GLint minFilter = linear ? (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR)
+                                   : (mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+    const GLint wrap = texture.wrap() == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (mips) {
+        gl_.GenerateMipmap(GL_TEXTURE_2D);
+    }
+}
+
+void GlResourceCache::purge() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.owner.expired()) {
+            release(it->second.gpu);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.owner.expired()) {
+            gl_.DeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace kr

@@ -1,0 +1,131 @@
+#include "platform/render/GlShaders.h"
+
+namespace kr::glshaders {
+
+// Lighting is per vertex (cheap on software rasterisers, and the meshes are low-poly and mostly
+// flat-shaded); fog is per pixel because large ground triangles would smear it otherwise.
+const char* const kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in mat3 iNormal;
+layout(location = 11) in vec4 iColor;
+layout(location = 12) in vec4 iParams;
+layout(location = 13) in vec4 iRimColor;
+
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+
+out vec4 vColor;
+out vec2 vUv;
+out vec3 vWorld;
+
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(iNormal * aNormal);
+    vec3 light = uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0);
+    light = mix(light, vec3(1.0), clamp(iParams.z + iParams.w, 0.0, 1.0));
+    vec4 base = iColor * aColor;
+    vec3 rgb = base.rgb * light;
+    if (iParams.x > 0.0) {
+        vec3 toEye = normalize(uCameraPosition - world.xyz);
+        float rim = pow(1.0 - max(dot(n, toEye), 0.0), iParams.y);
+        rgb += iRimColor.rgb * (rim * iParams.x);
+    }
+    vColor = vec4(rgb, base.a);
+    vUv = aUv;
+    vWorld = world.xyz;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kDynamicVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+
+uniform mat4 uViewProjection;
+
+out vec4 vColor;
+out vec2 vUv;
+out vec3 vWorld;
+
+void main() {
+    vColor = aColor;
+    vUv = aUv;
+    vWorld = aPosition;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kSurfaceFragment = R"(#version 330 core
+precision highp float;
+in vec4 vColor;
+in vec2 vUv;
+in vec3 vWorld;
+
+uniform sampler2D uTexture;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec4 uFog; // mode (0 off, 1 linear, 2 exp, 3 exp2), start, end, density
+uniform float uAdditive;
+
+out vec4 fragColor;
+
+float fogVisibility(float d) {
+    if (uFog.x < 0.5) {
+        return 1.0;
+    }
+    if (uFog.x < 1.5) {
+        float span = uFog.z - uFog.y;
+        return span > 0.0 ? clamp((uFog.z - d) / span, 0.0, 1.0) : (d < uFog.y ? 1.0 : 0.0);
+    }
+    float k = uFog.w * d;
+    return clamp(exp(uFog.x < 2.5 ? -k : -k * k), 0.0, 1.0);
+}
+
+void main() {
+    vec4 c = vColor * texture(uTexture, vUv);
+    float visibility = fogVisibility(length(vWorld - uCameraPosition));
+    // Additive light fades out in fog instead of turning fog-coloured.
+    c.rgb = uAdditive > 0.5 ? c.rgb * visibility : mix(uFogColor, c.rgb, visibility);
+    fragColor = c;
+}
+)";
+
+const char* const kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    // One triangle that covers the screen.
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 330 core
+precision highp float;
+in vec2 vNdc;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uForward;
+uniform vec2 uTanHalf; // horizontal, vertical
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform float uExponent;
+out vec4 fragColor;
+void main() {
+    vec3 d = normalize(uForward + uRight * (vNdc.x * uTanHalf.x) + uUp * (vNdc.y * uTanHalf.y));
+    float t = pow(abs(d.y), 1.0 / max(uExponent, 0.01));
+    vec3 c = d.y >= 0.0 ? mix(uHorizon, uTop, t) : mix(uHorizon, uBottom, t);
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+} // namespace kr::glshaders

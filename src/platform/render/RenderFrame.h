@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/math/Mat4.h"
+#include "platform/render/DynamicDrawable.h"
+#include "platform/render/FogSettings.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/SkyMaterial.h"
+#include "platform/render/Texture.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kr {
+
+// Per-instance data of a mesh draw, laid out as the mesh shader's instance attributes.
+struct MeshInstance {
+    float model[16];
+    float normalMatrix[9];
+    float color[4];
+    float params[4]; // rim strength, rim power, unlit, emission
+    float rimColor[4];
+};
+
+// One draw command: either instances [first, first + count) of a mesh, or vertices
+// [first, first + count) of the frame's dynamic triangles.
+struct DrawCommand {
+    MeshPtr mesh; // null: dynamic triangles
+    TexturePtr texture;
+    uint32_t first = 0;
+    uint32_t count = 0;
+    bool doubleSided = false;
+    bool additive = false;
+    float depth = 0.0f; // view depth, for sorting the blended pass
+};
+
+// Everything a backend needs to draw one frame, collected from the scene without touching the GPU.
+struct RenderFrame {
+    int width = 0;
+    int height = 0;
+    Mat4 view;
+    Mat4 projection;
+    Mat4 viewProjection;
+    ViewBasis camera;
+    float tanHalfFov = 0.0f;
+    float aspect = 1.0f;
+    Color clearColor;
+    SkyMaterialPtr sky; // null: clear to clearColor
+    Vec3 lightDirection = Vec3(0, -1, 0);
+    Color lightColor = Color::black(); // colour times intensity
+    Color ambient;
+    FogSettings fog;
+
+    std::vector<MeshInstance> instances;
+    std::vector<DynamicVertex> dynamicVertices;
+    std::vector<DrawCommand> opaque;
+    std::vector<DrawCommand> blended; // back to front
+
+    void clearLists() {
+        instances.clear();
+        dynamicVertices.clear();
+        opaque.clear();
+        blended.clear();
+    }
+};
+
+} // namespace kr

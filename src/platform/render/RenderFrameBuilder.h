@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/render/RenderFrame.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderStats.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace kr {
+
+class Camera;
+class Scene;
+
+// Gathers what a camera sees into a RenderFrame: culls mesh renderers against the view, groups
+// opaque ones into instanced batches, sorts the blended ones back to front and builds the
+// camera-facing geometry. Keeps its buffers between frames to avoid reallocating.
+class RenderFrameBuilder {
+public:
+    void build(Scene& scene, const Camera& camera, const RenderSettings& settings, int width, int height,
+               RenderFrame& frame, RenderStats& stats);
+
+private:
+    struct BatchKey {
+        const Mesh* mesh;
+        const Texture* texture;
+        bool doubleSided;
+        bool operator==(const BatchKey&) const = default;
+    };
+    struct BatchKeyHash {
+        size_t operator()(const BatchKey& k) const;
+    };
+    struct Batch {
+        MeshPtr mesh;
+        TexturePtr texture;
+        bool doubleSided = false;
+        std::vector<MeshInstance> instances;
+    };
+    struct Blended {
+        DrawCommand command;
+        MeshInstance instance{}; // meshes
+        size_t vertexFirst = 0;  // dynamic: range in scratch_
+        size_t vertexCount = 0;
+    };
+
+    void collectMeshes(Scene& scene, const Mat4& viewProjection, const Mat4& view, RenderFrame& frame,
+                       RenderStats& stats);
+    void collectDynamic(Scene& scene, const ViewBasis& basis, const Mat4& view, RenderStats& stats);
+    void emitBlended(RenderFrame& frame);
+
+    std::unordered_map<BatchKey, size_t, BatchKeyHash> batchIndex_;
+    std::vector<Batch> batches_;
+    size_t batchesUsed_ = 0;
+    std::vector<Blended> blended_;
+    std::vector<DynamicVertex> scratch_;
+};
+
+} // namespace kr

@@ -1,0 +1,45 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
+
+#include <algorithm>
+
+namespace kr {
+
+Renderer::Renderer() = default;
+Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {}
+Renderer::~Renderer() = default;
+
+void Renderer::setOutputSize(int width, int height) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+}
+
+void Renderer::onRender() {
+    if (Engine* engine = Engine::current()) {
+        render(engine->scene());
+    }
+}
+
+void Renderer::render(Scene& scene) {
+    const uint64_t frameNumber = stats_.frame + 1;
+    stats_ = RenderStats{};
+    stats_.frame = frameNumber;
+    if (!backend_ || !enabled_) {
+        return;
+    }
+    const Camera* camera = Camera::main();
+    if (camera == nullptr) {
+        backend_->clear(width_, height_, Color::black());
+        return;
+    }
+    builder_.build(scene, *camera, settings_, width_, height_, frame_, stats_);
+    stats_.drawCalls = backend_->draw(frame_);
+}
+
+Image Renderer::readPixels() {
+    return backend_ ? backend_->readPixels(width_, height_) : Image{};
+}
+
+} // namespace kr

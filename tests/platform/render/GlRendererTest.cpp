@@ -1,0 +1,303 @@
+#include "ColorMatchers.h"
+#include "OffscreenGl.h"
+
+#include "platform/render/Billboard.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/TextLabel3D.h"
+#include "platform/render/TextureBuilder.h"
+#include "platform/render/sandbox/RenderShowcase.h"
+#include "platform/scene/Scene.h"
+
+#include <functional>
+
+namespace kr::test {
+namespace {
+
+const Color kClear = Color::fromHex(0x102030);
+const Color kRed = Color::fromHex(0xD02818);
+
+class GlRendererTest : public OffscreenGl {
+protected:
+    Camera& addCamera(const Vec3& position = Vec3::zero(), const Quat& rotation = Quat::identity()) {
+        SceneObject& object = scene().createObject("Camera");
+        object.node().setPositionAndRotation(position, rotation);
+        Camera& camera = object.addComponent<Camera>();
+        camera.setClearMode(CameraClearMode::SolidColor);
+        camera.setBackgroundColor(kClear);
+        return camera;
+    }
+    MeshRenderer& addBox(const Vec3& position, const MaterialPtr& material, const MeshPtr& mesh = nullptr) {
+        SceneObject& object = scene().createObject("Box");
+        object.node().setPosition(position);
+        return object.addComponent<MeshRenderer>(mesh ? mesh : box_, material);
+    }
+    static MaterialPtr unlit(Color color) {
+        auto m = Material::make(color);
+        m->unlit = true;
+        return m;
+    }
+    static Color centre(const Image& image) { return image.average(kWidth / 2 - 4, kHeight / 2 - 4, 8, 8); }
+    static Color corner(const Image& image) { return image.average(0, 0, 4, 4); }
+
+    MeshPtr box_ = MeshBuilder::share(MeshBuilder::box({1, 1, 1}));
+};
+
+TEST_F(GlRendererTest, BoxAheadFillsTheCentreAndLeavesTheCornersClear) {
+    addCamera();
+    addBox({0, 0, 4}, unlit(kRed));
+    const Image image = renderFrame();
+    ASSERT_EQ(image.width, kWidth);
+    ASSERT_EQ(image.height, kHeight);
+    EXPECT_TRUE(colorNear(centre(image), kRed));
+    for (const auto& [x, y] :
+         {std::pair{0, 0}, {kWidth - 4, 0}, {0, kHeight - 4}, {kWidth - 4, kHeight - 4}}) {
+        EXPECT_TRUE(colorNear(image.average(x, y, 4, 4), kClear)) << "corner " << x << "," << y;
+    }
+}
+
+TEST_F(GlRendererTest, ImageIsUprightAndMatchesTheCameraProjection) {
+    // A box up and to the right must show in the top-right of the picture, where the camera's
+    // own projection puts it (image rows run top-down, screen y bottom-up).
+    Camera& camera = addCamera();
+    const Vec3 where{0.9f, 1.2f, 5.0f};
+    addBox(where, unlit(kRed), MeshBuilder::share(MeshBuilder::box({0.4f, 0.4f, 0.4f})));
+    const Image image = renderFrame();
+    const Vec3 screen = camera.worldToScreenPoint(where);
+    ASSERT_GT(screen.x, kWidth / 2.0f);
+    ASSERT_GT(screen.y, kHeight / 2.0f);
+    const int px = static_cast<int>(screen.x);
+    const int py = kHeight - 1 - static_cast<int>(screen.y);
+    EXPECT_TRUE(colorNear(image.average(px - 1, py - 1, 3, 3), kRed));
+    EXPECT_TRUE(colorNear(image.average(kWidth - 1 - px - 1, py - 1, 3, 3), kClear)) << "mirrored left-right";
+    EXPECT_TRUE(colorNear(image.average(px - 1, kHeight - 1 - py - 1, 3, 3), kClear)) << "upside down";
+}
+
+TEST_F(GlRendererTest, LitFaceTowardsTheSunIsBrighterThanAmbientOnly) {
+    addCamera();
+    SceneObject& sun = scene().createObject("Sun");
+    sun.node().setRotation(Quat::lookRotation(Vec3::forward())); // shines straight at the box's front face
+    sun.addComponent<Light>().intensity = 1.0f;
+    renderer().settings().ambient = Color(0.2f, 0.2f, 0.2f);
+    addBox({0, 0, 4}, Material::make(Color::white()));
+    const Color lit = centre(renderFrame());
+    sun.node().setRotation(Quat::lookRotation(Vec3::back())); // now from behind: ambient only
+    const Color dark = centre(renderFrame());
+    EXPECT_TRUE(colorNear(dark, Color(0.2f, 0.2f, 0.2f), 4.0f / 255.0f));
+    EXPECT_GT(lit.luminance(), 0.9f);
+}
+
+TEST_F(GlRendererTest, SkyPixelsFollowTheSkyGradient) {
+    Camera& camera = addCamera({0, 0, 0}, Quat::euler(-10, 0, 0));
+    camera.setClearMode(CameraClearMode::Sky);
+    auto sky = std::make_shared<SkyMaterial>();
+    sky->top = Color(0.1f, 0.3f, 0.9f);
+    sky->horizon = Color(0.9f, 0.9f, 0.8f);
+    sky->bottom = Color(0.4f, 0.3f, 0.2f);
+    renderer().settings().sky = sky;
+    const Image image = renderFrame();
+    for (const auto& [x, y] : {std::pair{2, 2}, {kWidth / 2, kHeight / 2}, {kWidth - 3, kHeight - 3}}) {
+        const Vec2 screen{static_cast<float>(x) + 0.5f, static_cast<float>(kHeight - 1 - y) + 0.5f};
+        const Color expected = sky->colorAt(camera.screenPointToRay(screen).direction.y);
+        EXPECT_TRUE(colorNear(image.pixel(x, y), expected, 4.0f / 255.0f)) << "pixel " << x << "," << y;
+    }
+    EXPECT_EQ(renderer().stats().drawCalls, 1);
+}
+
+struct FogCase {
+    const char* name;
+    FogMode mode;
+    bool enabled;
+};
+
+class FogTest : public GlRendererTest, public ::testing::WithParamInterface<FogCase> {};
+
+TEST_P(FogTest, FarBoxBlendsTowardsTheFogColourByDistance) {
+    addCamera();
+    const float distance = 20.0f;
+    // Front face at `distance`, large enough to fill the sampled centre.
+    addBox({0, 0, distance + 0.5f}, unlit(kRed), MeshBuilder::share(MeshBuilder::box({8, 8, 1})));
+    FogSettings& fog = renderer().settings().fog;
+    fog.enabled = GetParam().enabled;
+    fog.mode = GetParam().mode;
+    fog.color = Color(0.6f, 0.6f, 0.6f);
+    fog.startDistance = 5.0f;
+    fog.endDistance = 35.0f;
+    fog.density = 0.04f;
+    const float visibility = fog.visibility(distance);
+    const Color expected = Color::lerp(fog.color, kRed, visibility);
+    EXPECT_TRUE(colorNear(centre(renderFrame()), expected, 4.0f / 255.0f)) << "visibility " << visibility;
+    if (GetParam().enabled) {
+        EXPECT_LT(visibility, 0.8f);
+        EXPECT_GT(visibility, 0.2f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FogTest,
+                         ::testing::Values(FogCase{"Off", FogMode::Linear, false},
+                                           FogCase{"Linear", FogMode::Linear, true},
+                                           FogCase{"Exponential", FogMode::Exponential, true},
+                                           FogCase{"ExponentialSquared", FogMode::ExponentialSquared, true}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(GlRendererTest, DisabledRendererOrInactiveObjectDrawsNothing) {
+    addCamera();
+    MeshRenderer& box = addBox({0, 0, 4}, unlit(kRed));
+    box.setEnabled(false);
+    EXPECT_TRUE(colorNear(centre(renderFrame()), kClear));
+    EXPECT_EQ(renderer().stats().drawCalls, 0);
+
+    box.setEnabled(true);
+    box.object().setActive(false);
+    EXPECT_TRUE(colorNear(centre(renderFrame()), kClear));
+
+    box.object().setActive(true);
+    EXPECT_TRUE(colorNear(centre(renderFrame()), kRed));
+}
+
+TEST_F(GlRendererTest, BrokenOrMissingMeshIsSkippedNotDrawn) {
+    addCamera();
+    auto broken = std::make_shared<Mesh>(MeshBuilder::box({1, 1, 1}));
+    broken->indices[4] = 999;
+    broken->markChanged();
+    addBox({0, 0, 4}, unlit(kRed), broken);
+    scene().createObject("Empty").addComponent<MeshRenderer>();
+    EXPECT_TRUE(colorNear(centre(renderFrame()), kClear));
+    EXPECT_EQ(renderer().stats().skipped, 2);
+}
+
+struct DrawCallCase {
+    const char* name;
+    std::function<void(Scene&)> build;
+    int drawCalls;
+};
+
+class DrawCallTest : public GlRendererTest, public ::testing::WithParamInterface<DrawCallCase> {};
+
+TEST_P(DrawCallTest, CountsOneDrawPerBatch) {
+    addCamera();
+    GetParam().build(scene());
+    renderFrame();
+    EXPECT_EQ(renderer().stats().drawCalls, GetParam().drawCalls);
+}
+
+MaterialPtr transparent(Color c) {
+    auto m = Material::make(c);
+    m->transparent = true;
+    return m;
+}
+
+void addAt(Scene& scene, const Vec3& p, MeshPtr mesh, MaterialPtr material) {
+    SceneObject& o = scene.createObject("Item");
+    o.node().setPosition(p);
+    o.addComponent<MeshRenderer>(std::move(mesh), std::move(material));
+}
+
+const MeshPtr kBoxMesh = MeshBuilder::share(MeshBuilder::box({0.3f, 0.3f, 0.3f}));
+const MeshPtr kBallMesh = MeshBuilder::share(MeshBuilder::sphere(0.2f));
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, DrawCallTest,
+    ::testing::Values(
+        DrawCallCase{"NothingVisible", [](Scene&) {}, 0},
+        DrawCallCase{
+            "SameMeshDifferentColours",
+            [](Scene& s) {
+                for (int i = 0; i < 5; ++i) {
+                    addAt(s, {i * 0.4f - 0.8f, 0, 5}, kBoxMesh, Material::make(Color(0.2f * i, 0, 0)));
+                }
+            },
+            1},
+        DrawCallCase{"TwoMeshesAndATexture",
+                     [](Scene& s) {
+                         auto textured = Material::make(Color::white());
+                         textured->texture = TextureBuilder::checker(8, 2, Color::white(), Color::black());
+                         addAt(s, {-0.5f, 0, 5}, kBoxMesh, Material::make(Color::white()));
+                         addAt(s, {0.5f, 0, 5}, kBoxMesh, textured);
+                         addAt(s, {0, 0.5f, 5}, kBallMesh, Material::make(Color::white()));
+                         addAt(s, {0, -0.5f, 5}, kBallMesh, Material::make(Color::white()));
+                     },
+                     3},
+        DrawCallCase{"OutOfViewIsCulled",
+                     [](Scene& s) {
+                         addAt(s, {0, 0, -5}, kBoxMesh, Material::make(Color::white()));
+                     },
+                     0},
+        DrawCallCase{"NeighbouringTransparentsMerge",
+                     [](Scene& s) {
+                         for (int i = 0; i < 4; ++i) {
+                             addAt(s, {0, 0, 4.0f + i}, kBoxMesh, transparent(Color(1, 1, 1, 0.5f)));
+                         }
+                     },
+                     1},
+        DrawCallCase{"InterleavedTransparentsKeepTheirOrder",
+                     [](Scene& s) {
+                         addAt(s, {0, 0, 4}, kBoxMesh, transparent(Color(1, 1, 1, 0.5f)));
+                         addAt(s, {0, 0, 5}, kBallMesh, transparent(Color(1, 1, 1, 0.5f)));
+                         addAt(s, {0, 0, 6}, kBoxMesh, transparent(Color(1, 1, 1, 0.5f)));
+                     },
+                     3},
+        DrawCallCase{"BillboardsAndLabelsShareByTexture",
+                     [](Scene& s) {
+                         for (int i = 0; i < 3; ++i) {
+                             SceneObject& o = s.createObject("Billboard");
+                             o.node().setPosition({0, 0, 4.0f + i});
+                             o.addComponent<Billboard>().size = {0.2f, 0.2f};
+                         }
+                         SceneObject& label = s.createObject("Label");
+                         label.node().setPosition({0, 0, 10});
+                         label.addComponent<TextLabel3D>().text = "x2";
+                     },
+                     2}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+TEST_F(GlRendererTest, BillboardTurnsToFaceTheCamera) {
+    // Looking along +X, a quad lying in the world's XY plane would be edge-on and invisible.
+    addCamera({0, 0, 0}, Quat::euler(0, 90, 0));
+    SceneObject& o = scene().createObject("Billboard");
+    o.node().setPosition({5, 0, 0});
+    Billboard& billboard = o.addComponent<Billboard>();
+    billboard.color = kRed;
+    billboard.size = {2, 2};
+    EXPECT_TRUE(colorNear(centre(renderFrame()), kRed));
+}
+
+TEST_F(GlRendererTest, TextLabelDrawsGlyphsTheRightWayUp) {
+    // "T" has its ink at the top: the top half of the label must hold more of it than the bottom.
+    addCamera();
+    SceneObject& o = scene().createObject("Label");
+    o.node().setPosition({0, 0, 3});
+    TextLabel3D& label = o.addComponent<TextLabel3D>();
+    ASSERT_NE(Font::defaultFont(), nullptr);
+    label.text = "T";
+    label.lineHeight = 2.0f;
+    label.color = Color::white();
+    const Image image = renderFrame();
+    float top = 0.0f;
+    float bottom = 0.0f;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const float ink = image.pixel(x, y).luminance() - kClear.luminance();
+            (y < kHeight / 2 ? top : bottom) += ink;
+        }
+    }
+    EXPECT_GT(top, 0.0f);
+    EXPECT_GT(top, bottom * 1.5f);
+}
+
+TEST_F(GlRendererTest, ShowcaseStaysWithinTheDrawCallBudget) {
+    const RenderShowcase show = RenderShowcase::build(scene(), renderer().settings());
+    for (int i = 0; i < 10; ++i) {
+        show.animate(static_cast<float>(i) / 60.0f);
+        renderFrame();
+    }
+    const RenderStats& stats = renderer().stats();
+    EXPECT_GT(stats.meshRenderers, 5);
+    EXPECT_GT(stats.dynamicDrawables, 3);
+    EXPECT_LT(stats.drawCalls, 150);
+}
+
+} // namespace
+} // namespace kr::test
