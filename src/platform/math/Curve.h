@@ -44,7 +44,7 @@ public:
     float operator()(float time) const { return evaluate(time); }
 
     // Inserts a key in time order and returns its index. A key at an existing time goes after it,
-    // which makes a jump at that time.
+    // which makes a jump at that time. An unusable key is not added and keys().size() is returned.
     size_t addKey(const CurveKey& key);
     size_t addKey(float time, float value) { return addKey({time, value, 0.0f, 0.0f}); }
     void setKeys(std::vector<CurveKey> keys);

@@ -61,7 +61,7 @@ public:
     TweenHandle delayedCall(float seconds, std::function<void()> callback, bool realTime = false);
 
     // Completes (end value, completion callback) or kills every running tween with this target and
-    // returns how many. A null target matches nothing.
+    // returns how many. Node tweens have their SceneNode as target; a null target matches nothing.
     int completeAll(const void* target);
     int killAll(const void* target, bool complete = false);
     // Kills every tween without callbacks.
