@@ -1,0 +1,165 @@
+#include "platform/core/Log.h"
+#include "platform/physics/BulletBridge.h"
+#include "platform/physics/BulletWorld.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ColliderMath.h"
+#include "platform/physics/DebugDraw.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kr {
+namespace {
+
+Collider* rayCollider(const btCollisionWorld::LocalRayResult& result) {
+    const btCollisionObject* object = result.m_collisionObject;
+    switch (static_cast<bullet::ObjectKind>(object->getUserIndex())) {
+    case bullet::ObjectKind::Collider:
+        return static_cast<Collider*>(object->getUserPointer());
+    case bullet::ObjectKind::Body: {
+        // Bullet reports the compound child's index as the "triangle index" of a convex child.
+        if (result.m_localShapeInfo == nullptr) {
+            return nullptr;
+        }
+        const int index = result.m_localShapeInfo->m_triangleIndex;
+        const auto& children = static_cast<PhysicsBody*>(object->getUserPointer())->colliders();
+        return index >= 0 && static_cast<size_t>(index) < children.size() ? children[static_cast<size_t>(index)]
+                                                                          : nullptr;
+    }
+    case bullet::ObjectKind::None:
+        break;
+    }
+    return nullptr;
+}
+
+struct ClosestHit final : btCollisionWorld::RayResultCallback {
+    uint32_t layerMask = ~0u;
+    bool hitTriggers = false;
+    Vec3 origin;
+    Collider* collider = nullptr;
+    btVector3 normal{0, 0, 0};
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        switch (static_cast<bullet::ObjectKind>(object->getUserIndex())) {
+        case bullet::ObjectKind::Collider: {
+            const auto* c = static_cast<const Collider*>(object->getUserPointer());
+            return (hitTriggers || !c->isTrigger()) && (PhysicsLayers::maskOf(c->object().layer()) & layerMask) != 0;
+        }
+        case bullet::ObjectKind::Body:
+            // Layers of a body's colliders can differ; each child is checked when it is hit.
+            return !static_cast<const PhysicsBody*>(object->getUserPointer())->colliders().empty();
+        case bullet::ObjectKind::None:
+            break;
+        }
+        return false;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        Collider* hit = rayCollider(result);
+        if (hit == nullptr || result.m_hitFraction >= m_closestHitFraction) {
+            return m_closestHitFraction;
+        }
+        if ((PhysicsLayers::maskOf(hit->object().layer()) & layerMask) == 0 || (!hitTriggers && hit->isTrigger()) ||
+            hit->containsPoint(origin)) {
+            return m_closestHitFraction;
+        }
+        m_closestHitFraction = result.m_hitFraction;
+        m_collisionObject = result.m_collisionObject;
+        collider = hit;
+        normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                    : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        return m_closestHitFraction;
+    }
+};
+
+// Clips origin + t × direction, t in [tMin, tMax], to a box. False when it misses the box.
+bool clipToBox(const Vec3& origin, const Vec3& direction, const Vec3& boxMin, const Vec3& boxMax, float& tMin,
+               float& tMax) {
+    for (int axis = 0; axis < 3; ++axis) {
+        const float o = origin[axis];
+        const float d = direction[axis];
+        if (std::fabs(d) < 1e-12f) {
+            if (o < boxMin[axis] || o > boxMax[axis]) {
+                return false;
+            }
+            continue;
+        }
+        float t0 = (boxMin[axis] - o) / d;
+        float t1 = (boxMax[axis] - o) / d;
+        if (t0 > t1) {
+            std::swap(t0, t1);
+        }
+        tMin = std::max(tMin, t0);
+        tMax = std::min(tMax, t1);
+        if (tMin > tMax) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                uint32_t layerMask, bool hitTriggers) const {
+    if (!collidermath::isFinite(origin) || !collidermath::isFinite(direction) || std::isnan(maxDistance) ||
+        maxDistance < 0.0f) {
+        Log::error("PhysicsWorld::raycast: origin and direction must be finite and the length non-negative");
+        return std::nullopt;
+    }
+    const Vec3 unit = direction.normalized();
+    if (unit.lengthSquared() == 0.0f) {
+        Log::error("PhysicsWorld::raycast: the direction is zero");
+        return std::nullopt;
+    }
+    const float length = std::isinf(maxDistance) ? Unlimited : maxDistance;
+
+    // Bullet works with the two end points; a ray of astronomical length would turn the hit fraction
+    // into noise, so only the part inside the world's bounds is cast.
+    btVector3 worldMin;
+    btVector3 worldMax;
+    bullet_->broadphase().getBroadphaseAabb(worldMin, worldMax);
+    const Vec3 pad{1.0f, 1.0f, 1.0f};
+    float tEnter = 0.0f;
+    float tExit = length;
+    const bool crosses = length > 0.0f && bullet_->world().getNumCollisionObjects() > 0 &&
+                         clipToBox(origin, unit, bullet::fromBt(worldMin) - pad, bullet::fromBt(worldMax) + pad,
+                                   tEnter, tExit);
+    std::optional<RaycastHit> found;
+    if (crosses) {
+        const btVector3 from = bullet::toBt(origin + unit * tEnter);
+        const btVector3 to = bullet::toBt(origin + unit * tExit);
+        ClosestHit callback;
+        callback.layerMask = layerMask;
+        callback.hitTriggers = hitTriggers;
+        callback.origin = origin;
+        bullet_->world().rayTest(from, to, callback);
+        if (callback.collider != nullptr) {
+            RaycastHit hit;
+            hit.point = bullet::fromBt(from.lerp(to, callback.m_closestHitFraction));
+            hit.distance = tEnter + (tExit - tEnter) * callback.m_closestHitFraction;
+            Vec3 normal = bullet::fromBt(callback.normal).normalized();
+            if (Vec3::dot(normal, unit) > 0.0f) {
+                normal = -normal; // the far side of a double-sided triangle
+            }
+            hit.normal = normal;
+            hit.collider = callback.collider;
+            found = hit;
+        }
+    }
+#if KR_DEBUG_DRAW
+    if (debugDraw_ != nullptr) {
+        static constexpr Color kMissColor{0.9f, 0.9f, 0.2f, 1.0f};
+        static constexpr Color kHitColor{0.9f, 0.2f, 0.2f, 1.0f};
+        const Vec3 end = found ? found->point : origin + unit * (crosses ? tExit : std::min(length, 1000.0f));
+        debugDraw_->line(origin, end, found ? kHitColor : kMissColor);
+    }
+#endif
+    return found;
+}
+
+} // namespace kr

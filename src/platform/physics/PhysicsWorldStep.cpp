@@ -1,0 +1,441 @@
+#include "platform/physics/BulletBridge.h"
+#include "platform/physics/BulletWorld.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/DebugDraw.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+// The physics step: placements in, one Bullet step, placements out, overlaps and contacts, notices.
+
+namespace kr {
+namespace {
+
+// The collider behind one side of a Bullet result: standalone objects are colliders themselves; for a
+// body, `childIndex` is the index of the compound child that was hit.
+Collider* colliderOf(const btCollisionObject* object, int childIndex) {
+    switch (static_cast<bullet::ObjectKind>(object->getUserIndex())) {
+    case bullet::ObjectKind::Collider:
+        return static_cast<Collider*>(object->getUserPointer());
+    case bullet::ObjectKind::Body: {
+        const auto& children = static_cast<PhysicsBody*>(object->getUserPointer())->colliders();
+        return childIndex >= 0 && static_cast<size_t>(childIndex) < children.size()
+                   ? children[static_cast<size_t>(childIndex)]
+                   : nullptr;
+    }
+    case bullet::ObjectKind::None:
+        break;
+    }
+    return nullptr;
+}
+
+bool isTriggerObject(const btCollisionObject* object) {
+    if (static_cast<bullet::ObjectKind>(object->getUserIndex()) != bullet::ObjectKind::Collider) {
+        return false;
+    }
+    return static_cast<const Collider*>(object->getUserPointer())->isTrigger();
+}
+
+// Collects the colliders of a trigger pair that really overlap (penetration, not bounding boxes).
+struct OverlapProbe final : btCollisionWorld::ContactResultCallback {
+    using Hit = std::pair<Collider*, Collider*>;
+    std::vector<Hit>* hits = nullptr;
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int /*partId0*/,
+                             int index0, const btCollisionObjectWrapper* wrap1, int /*partId1*/, int index1) override {
+        if (point.getDistance() > 0.0f) {
+            return 0.0f;
+        }
+        Collider* a = colliderOf(wrap0->getCollisionObject(), index0);
+        Collider* b = colliderOf(wrap1->getCollisionObject(), index1);
+        if (a != nullptr && b != nullptr && a != b) {
+            const bool known = std::any_of(hits->begin(), hits->end(),
+                                           [&](const Hit& h) { return (h.first == a && h.second == b) || (h.first == b && h.second == a); });
+            if (!known) {
+                hits->push_back({a, b});
+            }
+        }
+        return 0.0f;
+    }
+};
+
+bool hearsNotices(const Component& component) { return component.isLive() && !component.object().pendingDestroy(); }
+
+} // namespace
+
+void PhysicsWorld::onPhysicsWorldStep(float stepSeconds) {
+    if (!(stepSeconds > 0.0f) || !std::isfinite(stepSeconds)) {
+        return;
+    }
+    applyFilterChanges();
+    pushPlacements();
+    applyDrag(stepSeconds);
+    sweepRiderBounds(stepSeconds);
+    bullet_->world().stepSimulation(stepSeconds, 0, stepSeconds);
+    pullPlacements();
+    findTriggerOverlaps();
+    findContacts();
+    dispatchNotices();
+#if KR_DEBUG_DRAW
+    if (debugDraw_ != nullptr) {
+        drawTriggers();
+    }
+#endif
+}
+
+void PhysicsWorld::applyFilterChanges() {
+    const bool matrixChanged = layers_.revision() != appliedLayerRevision_;
+    appliedLayerRevision_ = layers_.revision();
+    btDiscreteDynamicsWorld& world = bullet_->world();
+    for (Collider* collider : colliders_) {
+        if (collider->standalone_ && (matrixChanged || collider->object().layer() != collider->filterLayer_)) {
+            // Re-adding is the one way to make Bullet forget pairs the new filter forbids.
+            world.removeCollisionObject(collider->standalone_.get());
+            addStandaloneToBullet(*collider);
+        }
+    }
+    for (PhysicsBody* body : bodies_) {
+        if (matrixChanged || bodyLayer(*body) != body->filterLayer_) {
+            world.removeRigidBody(body->rigid_.get());
+            addBodyToBullet(*body);
+        }
+    }
+}
+
+void PhysicsWorld::pushPlacements() {
+    for (PhysicsBody* body : bodies_) {
+        const uint64_t stamp = bullet::placementStamp(body->node());
+        if (stamp == body->stamp_) {
+            continue;
+        }
+        body->stamp_ = stamp;
+        const btTransform placement = bullet::toBt(body->node().position(), body->node().rotation());
+        body->rigid_->setWorldTransform(placement);
+        // Bullet derives a kinematic body's velocity from where it was to where it is now; a dynamic
+        // body is teleported.
+        if (!body->kinematic_) {
+            body->rigid_->setInterpolationWorldTransform(placement);
+        }
+    }
+    // Index loop: re-plugging a collider whose shape changed does not reorder colliders_, but be safe.
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider& collider = *colliders_[i];
+        if (!collider.shape_) {
+            continue;
+        }
+        PhysicsBody* body = collider.body_;
+        const bool child = collider.childIndex_ >= 0 && body != nullptr;
+        const uint64_t stamp = bullet::placementStamp(collider.node(), child ? &body->node() : nullptr);
+        if (stamp == collider.stamp_) {
+            continue;
+        }
+        const bool stillUnderBody = body == nullptr || &collider.node() == &body->node() ||
+                                    collider.node().isDescendantOf(body->node());
+        if (!stillUnderBody || bullet::absScale(collider.node().lossyScale()) != collider.shapeScale_) {
+            replugCollider(collider);
+            continue;
+        }
+        collider.stamp_ = stamp;
+        const btTransform placement = bullet::toBt(collider.node().transformPoint(collider.shapeOffset()),
+                                                   collider.node().rotation());
+        if (child) {
+            const btTransform bodyPlacement = bullet::toBt(body->node().position(), body->node().rotation());
+            body->compound_->updateChildTransform(collider.childIndex_, bodyPlacement.inverse() * placement, true);
+        } else {
+            collider.standalone_->setWorldTransform(placement);
+            if (body == nullptr) {
+                bullet_->world().updateSingleAabb(collider.standalone_.get());
+            }
+        }
+    }
+}
+
+void PhysicsWorld::applyDrag(float stepSeconds) {
+    for (PhysicsBody* body : bodies_) {
+        btRigidBody& rigid = *body->rigid_;
+        if (body->kinematic_) {
+            body->stepStartVelocity_ = bullet::fromBt(rigid.getLinearVelocity());
+            continue;
+        }
+        if (body->drag_ > 0.0f) {
+            rigid.setLinearVelocity(rigid.getLinearVelocity() * std::max(0.0f, 1.0f - body->drag_ * stepSeconds));
+        }
+        if (body->angularDrag_ > 0.0f) {
+            rigid.setAngularVelocity(rigid.getAngularVelocity() *
+                                     std::max(0.0f, 1.0f - body->angularDrag_ * stepSeconds));
+        }
+        body->stepStartVelocity_ = bullet::fromBt(rigid.getLinearVelocity());
+    }
+}
+
+void PhysicsWorld::sweepRiderBounds(float stepSeconds) {
+    // Bullet pairs bodies by bounding boxes that already cover where their velocity takes them this
+    // step. Triggers and meshes riding on a body get the same, so the overlap tests after the step find
+    // them where the body ends up.
+    constexpr btScalar kPad = 0.05f;
+    for (Collider* collider : colliders_) {
+        if (!collider->standalone_ || collider->body_ == nullptr) {
+            continue;
+        }
+        btCollisionObject& object = *collider->standalone_;
+        btVector3 lo;
+        btVector3 hi;
+        collider->shape_->getAabb(object.getWorldTransform(), lo, hi);
+        if (!collider->body_->kinematic_) {
+            const btVector3 travel = collider->body_->rigid_->getLinearVelocity() * stepSeconds;
+            lo.setMin(lo + travel);
+            hi.setMax(hi + travel);
+        }
+        const btVector3 pad(kPad, kPad, kPad);
+        bullet_->broadphase().setAabb(object.getBroadphaseHandle(), lo - pad, hi + pad, &bullet_->dispatcher());
+    }
+}
+
+void PhysicsWorld::pullPlacements() {
+    for (PhysicsBody* body : bodies_) {
+        if (!body->kinematic_) {
+            const btTransform& placement = body->rigid_->getWorldTransform();
+            body->node().setPositionAndRotation(bullet::fromBt(placement.getOrigin()),
+                                                bullet::fromBt(placement.getRotation()));
+            // Our own write is not a teleport.
+            body->stamp_ = bullet::placementStamp(body->node());
+        }
+    }
+    // Triggers and meshes riding on a body follow it to where the step left it.
+    for (Collider* collider : colliders_) {
+        if (collider->standalone_ && collider->body_ != nullptr) {
+            const uint64_t stamp = bullet::placementStamp(collider->node());
+            if (stamp != collider->stamp_) {
+                collider->stamp_ = stamp;
+                collider->standalone_->setWorldTransform(bullet::toBt(
+                    collider->node().transformPoint(collider->shapeOffset()), collider->node().rotation()));
+            }
+        }
+    }
+}
+
+void PhysicsWorld::findTriggerOverlaps() {
+    triggers_.beginStep();
+    btBroadphasePairArray& pairs = bullet_->broadphase().getOverlappingPairCache()->getOverlappingPairArray();
+    std::vector<std::pair<Collider*, Collider*>>& hits = overlapHits_;
+    OverlapProbe probe;
+    probe.hits = &hits;
+    for (int i = 0; i < pairs.size(); ++i) {
+        auto* object0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+        auto* object1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+        if (!isTriggerObject(object0) && !isTriggerObject(object1)) {
+            continue;
+        }
+        hits.clear();
+        bullet_->world().contactPairTest(object0, object1, probe);
+        for (const auto& [x, y] : hits) {
+            if (!x->isTrigger() && !y->isTrigger()) {
+                continue;
+            }
+            if (!layers_.layersCollide(x->object().layer(), y->object().layer())) {
+                continue;
+            }
+            const bool xFirst = x->id_ < y->id_;
+            ColliderPair pair;
+            pair.a = xFirst ? x : y;
+            pair.b = xFirst ? y : x;
+            pair.idA = pair.a->id_;
+            pair.idB = pair.b->id_;
+            if (triggers_.findThisStep(pair.idA, pair.idB) == nullptr) {
+                triggers_.add(pair);
+            }
+        }
+    }
+    triggers_.finishStep();
+}
+
+void PhysicsWorld::findContacts() {
+    contacts_.beginStep();
+    size_t used = 0;
+    PhysicsDispatcher& dispatcher = bullet_->dispatcher();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        for (int p = 0; p < manifold->getNumContacts(); ++p) {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            Collider* c0 = colliderOf(manifold->getBody0(), point.m_index0);
+            Collider* c1 = colliderOf(manifold->getBody1(), point.m_index1);
+            if (c0 == nullptr || c1 == nullptr || c0 == c1 || c0->isTrigger() || c1->isTrigger()) {
+                continue;
+            }
+            if (!layers_.layersCollide(c0->object().layer(), c1->object().layer())) {
+                continue;
+            }
+            const bool firstIs0 = c0->id_ < c1->id_;
+            const uint64_t idA = firstIs0 ? c0->id_ : c1->id_;
+            const uint64_t idB = firstIs0 ? c1->id_ : c0->id_;
+            ColliderPair* pair = contacts_.findThisStep(idA, idB);
+            if (pair == nullptr) {
+                if (used == contactPoints_.size()) {
+                    contactPoints_.emplace_back();
+                }
+                contactPoints_[used].clear();
+                ColliderPair fresh;
+                fresh.a = firstIs0 ? c0 : c1;
+                fresh.b = firstIs0 ? c1 : c0;
+                fresh.idA = idA;
+                fresh.idB = idB;
+                fresh.payload = static_cast<uint32_t>(used++);
+                contacts_.add(fresh);
+                pair = contacts_.findThisStep(idA, idB);
+            }
+            // Bullet's normal points from body 1 toward body 0; store it as the pair's first collider sees it.
+            const Vec3 normal = bullet::fromBt(point.m_normalWorldOnB);
+            ContactPoint out;
+            out.position = bullet::fromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+            out.normal = firstIs0 ? normal : -normal;
+            out.separation = point.getDistance();
+            contactPoints_[pair->payload].push(out);
+        }
+    }
+    contacts_.finishStep();
+}
+
+Vec3 PhysicsWorld::bodyVelocity(const Collider& collider) const {
+    // The speed things met at, not what the contact left of it.
+    const PhysicsBody* body = collider.body_;
+    return body != nullptr ? body->stepStartVelocity_ : Vec3{};
+}
+
+void PhysicsWorld::deliverVolume(VolumeHook hook, Collider& self, Collider& other) {
+    SceneObject& own = self.object();
+    SceneObject* bodyObject = self.body_ != nullptr ? &self.body_->object() : nullptr;
+    for (SceneObject* target : {&own, bodyObject == &own ? nullptr : bodyObject}) {
+        if (target == nullptr) {
+            continue;
+        }
+        const auto& components = target->components();
+        for (size_t i = 0; i < components.size(); ++i) {
+            Component& component = *components[i];
+            if (!hearsNotices(component)) {
+                continue;
+            }
+            switch (hook) {
+            case VolumeHook::Enter:
+                component.onVolumeEnter(other);
+                break;
+            case VolumeHook::Stay:
+                component.onVolumeStay(other);
+                break;
+            case VolumeHook::Exit:
+                component.onVolumeExit(other);
+                break;
+            }
+        }
+    }
+}
+
+void PhysicsWorld::deliverContact(ContactHook hook, const Contact& contact) {
+    Collider& self = *contact.self;
+    SceneObject& own = self.object();
+    SceneObject* bodyObject = self.body_ != nullptr ? &self.body_->object() : nullptr;
+    for (SceneObject* target : {&own, bodyObject == &own ? nullptr : bodyObject}) {
+        if (target == nullptr) {
+            continue;
+        }
+        const auto& components = target->components();
+        for (size_t i = 0; i < components.size(); ++i) {
+            Component& component = *components[i];
+            if (!hearsNotices(component)) {
+                continue;
+            }
+            switch (hook) {
+            case ContactHook::Enter:
+                component.onContactEnter(contact);
+                break;
+            case ContactHook::Stay:
+                component.onContactStay(contact);
+                break;
+            case ContactHook::Exit:
+                component.onContactExit(contact);
+                break;
+            }
+        }
+    }
+}
+
+void PhysicsWorld::deliverContactPair(ContactHook hook, const ColliderPair& pair) {
+    Contact contact;
+    contact.self = pair.a;
+    contact.other = pair.b;
+    if (hook != ContactHook::Exit) {
+        contact.points = contactPoints_[pair.payload];
+    }
+    contact.relativeVelocity = bodyVelocity(*pair.a) - bodyVelocity(*pair.b);
+    deliverContact(hook, contact);
+
+    contact.self = pair.b;
+    contact.other = pair.a;
+    contact.points.clear();
+    if (hook != ContactHook::Exit) {
+        for (const ContactPoint& point : contactPoints_[pair.payload]) {
+            contact.points.push({point.position, -point.normal, point.separation});
+        }
+    }
+    contact.relativeVelocity = -contact.relativeVelocity;
+    deliverContact(hook, contact);
+}
+
+void PhysicsWorld::deliverExit(const PendingExit& exit) {
+    if (exit.contact) {
+        deliverContactPair(ContactHook::Exit, exit.pair);
+    } else {
+        deliverVolume(VolumeHook::Exit, *exit.pair.a, *exit.pair.b);
+        deliverVolume(VolumeHook::Exit, *exit.pair.b, *exit.pair.a);
+    }
+}
+
+void PhysicsWorld::dispatchNotices() {
+    // Handlers may enable, disable or destroy colliders while we walk these lists. Nothing is freed
+    // before the end of the frame, so the pointers stay good; colliders leaving now queue their exits
+    // for the next step, and a destroyed one is dropped from the queue being delivered.
+    deliveringExits_.swap(pendingExits_);
+    for (size_t i = 0; i < deliveringExits_.size(); ++i) {
+        const PendingExit exit = deliveringExits_[i];
+        deliverExit(exit);
+    }
+    deliveringExits_.clear();
+
+    for (const ColliderPair& pair : triggers_.exited()) {
+        deliverVolume(VolumeHook::Exit, *pair.a, *pair.b);
+        deliverVolume(VolumeHook::Exit, *pair.b, *pair.a);
+    }
+    for (const ColliderPair& pair : triggers_.entered()) {
+        deliverVolume(VolumeHook::Enter, *pair.a, *pair.b);
+        deliverVolume(VolumeHook::Enter, *pair.b, *pair.a);
+    }
+    for (const ColliderPair& pair : triggers_.stayed()) {
+        deliverVolume(VolumeHook::Stay, *pair.a, *pair.b);
+        deliverVolume(VolumeHook::Stay, *pair.b, *pair.a);
+    }
+    for (const ColliderPair& pair : contacts_.exited()) {
+        deliverContactPair(ContactHook::Exit, pair);
+    }
+    for (const ColliderPair& pair : contacts_.entered()) {
+        deliverContactPair(ContactHook::Enter, pair);
+    }
+    for (const ColliderPair& pair : contacts_.stayed()) {
+        deliverContactPair(ContactHook::Stay, pair);
+    }
+}
+
+void PhysicsWorld::drawTriggers() const {
+#if KR_DEBUG_DRAW
+    static constexpr Color kTriggerColor{0.2f, 0.9f, 0.3f, 1.0f};
+    for (const Collider* collider : colliders_) {
+        if (collider->isTrigger() && collider->shape_) {
+            collider->drawShape(*debugDraw_, kTriggerColor);
+        }
+    }
+#endif
+}
+
+} // namespace kr

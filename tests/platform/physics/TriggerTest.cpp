@@ -1,0 +1,109 @@
+#include "PhysicsFixture.h"
+
+#include "platform/physics/SphereCollider.h"
+
+using kr::PhysicsLayers;
+using kr::Vec3;
+
+namespace {
+
+using TriggerTest = PhysicsFixture;
+
+TEST_F(TriggerTest, BodyPassingThroughReportsOneEnterAndOneExitOnBothObjects) {
+    movingBox("kart", {0, 0, 0}, {0, 0, 20});
+    triggerBox("gate", {0, 0, 10}, {4, 4, 1});
+    frames(90);
+
+    const std::vector<std::string> expected{"kart enter gate", "gate enter kart", "kart exit gate", "gate exit kart"};
+    EXPECT_EQ(changes(), expected);
+    EXPECT_GT(count("kart stay gate"), 0);
+    EXPECT_EQ(count("kart stay gate"), count("gate stay kart"));
+}
+
+struct MatrixCase {
+    const char* name;
+    int kartLayer;
+    int triggerLayer;
+    int maskedA; // a layer pair switched off in the matrix
+    int maskedB;
+    bool expectNotices;
+};
+
+class TriggerMatrixTest : public PhysicsFixture, public ::testing::WithParamInterface<MatrixCase> {};
+
+TEST_P(TriggerMatrixTest, CollisionMatrixDecidesWhetherAnythingIsReported) {
+    const MatrixCase& c = GetParam();
+    world.setLayersCollide(c.maskedA, c.maskedB, false);
+    movingBox("kart", {0, 0, 0}, {0, 0, 20}, c.kartLayer);
+    triggerBox("gate", {0, 0, 10}, {4, 4, 1}, c.triggerLayer);
+    frames(90);
+    EXPECT_EQ(!notices.empty(), c.expectNotices);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, TriggerMatrixTest,
+                         ::testing::Values(MatrixCase{"masked", PhysicsLayers::OutOfRace, 20, PhysicsLayers::OutOfRace, 20, false},
+                                           MatrixCase{"maskedEitherOrder", PhysicsLayers::OutOfRace, 20, 20,
+                                                      PhysicsLayers::OutOfRace, false},
+                                           MatrixCase{"otherPairMasked", PhysicsLayers::Cart, 20, PhysicsLayers::OutOfRace, 20,
+                                                      true}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(TriggerTest, LayerChangeMidRaceEndsTheOverlap) {
+    world.setLayersCollide(PhysicsLayers::OutOfRace, PhysicsLayers::Default, false);
+    kr::SceneObject& kart = movingBox("kart", {0, 0, 0}, {0, 0, 0}, PhysicsLayers::Cart);
+    triggerBox("zone", {0, 0, 0}, {6, 6, 6});
+    frames(2);
+    ASSERT_EQ(count("zone enter kart"), 1);
+
+    kart.setLayer(PhysicsLayers::OutOfRace); // knocked out of the race
+    frames(3);
+    EXPECT_EQ(count("zone exit kart"), 1);
+    EXPECT_EQ(count("kart exit zone"), 1);
+}
+
+TEST_F(TriggerTest, TwoStaticCollidersNeverReport) {
+    triggerBox("zone", {0, 0, 0}, {4, 4, 4});
+    staticBox("ground", {0, 0, 0}, {10, 1, 10});
+    frames(5);
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(TriggerTest, OverlapIsTheShapeNotItsBoundingBox) {
+    kr::SceneObject& ball = scene().createObject("ball");
+    ball.addComponent<kr::SphereCollider>(2.0f).setTrigger(true);
+    ball.addComponent<NoticeLog>(notices);
+    // Through the corner of the sphere's bounding box; the box's nearest edge passes 2.1 from the centre.
+    movingBox("kart", {2.0f, 2.0f, -6.0f}, {0, 0, 10});
+    frames(90);
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(TriggerTest, TriggerOnAChildOfABodyReportsToTheChildAndTheBodyButNotAgainstItsOwnBody) {
+    kr::SceneObject& kart = movingBox("kart", {0, 0, 0}, {0, 0, 0});
+    kr::SceneObject& sensor = scene().createObject("sensor", &kart.node());
+    sensor.addComponent<kr::SphereCollider>(3.0f).setTrigger(true);
+    sensor.addComponent<NoticeLog>(notices);
+    staticBox("pad", {0, 0, 2.5f}, {1, 1, 1});
+    frames(3);
+
+    EXPECT_EQ(sensor.getComponent<kr::SphereCollider>()->attachedBody(), kart.getComponent<kr::PhysicsBody>());
+    EXPECT_EQ(count("sensor enter pad"), 1);
+    EXPECT_EQ(count("kart enter pad"), 1);
+    EXPECT_EQ(count("pad enter sensor"), 1);
+    EXPECT_EQ(count("kart enter sensor") + count("sensor enter kart"), 0);
+    EXPECT_EQ(count("kart contact-enter pad"), 0); // the solid box is 1.5 units away
+}
+
+TEST_F(TriggerTest, TriggerRidesWithItsBodyAndSeesWhereTheStepLeftIt) {
+    kr::SceneObject& kart = movingBox("kart", {0, 0, 0}, {0, 0, 30});
+    kr::SceneObject& sensor = scene().createObject("sensor", &kart.node());
+    sensor.addComponent<kr::SphereCollider>(0.5f).setTrigger(true);
+    triggerBox("finish", {0, 0, 10}, {10, 10, 0.2f});
+    // The sensor reaches z = 10 - 0.1 - 0.5 = 9.4 after 9.4 / 30 s = 18.8 steps.
+    frames(18);
+    EXPECT_EQ(count("finish enter sensor"), 0);
+    frames(1);
+    EXPECT_EQ(count("finish enter sensor"), 1);
+}
+
+} // namespace
