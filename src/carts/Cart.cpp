@@ -1,0 +1,342 @@
+#include "carts/Cart.h"
+
+#include "carts/CartController.h"
+#include "carts/IInput.h"
+#include "carts/PlayerCartController.h"
+#include "core/ABTestManager.h"
+#include "core/Helpers.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Quat.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Time.h"
+#include "platform/tween/TweenManager.h"
+#include "race/CartManager.h"
+
+namespace kr {
+namespace {
+
+bool itemUnlockingAnimation() {
+    const ABTestManager* ab = ABTestManager::Instance();
+    return ab != nullptr && ab->ItemUnlockingAnimation();
+}
+
+SceneNode* nodeOf(const Ref<SceneObject>& object) { return object ? &object->node() : nullptr; }
+
+} // namespace
+
+float Cart::profileTime(float elapsed, float duration) { return duration > 0.0f ? elapsed / duration : 1.0f; }
+
+CartController* Cart::cartController() const {
+    if (!_cartController) {
+        _cartController = object().getComponent<CartController>();
+    }
+    return _cartController.get();
+}
+
+void Cart::onCreate() {
+    if (CartManager* roster = CartManager::Instance()) {
+        roster->RegisterCart(*this);
+    }
+    if (cartVisuals && body) {
+        visualsOffset = cartVisuals->node().position() - body->position();
+    }
+}
+
+void Cart::onBegin() {
+    if (glider) {
+        gliderInitialScale = glider->node().localScale();
+    }
+    // The fever effects' start speed scales with the Speed upgrade, and the driver's freeze
+    // highlight starts off, once effects and materials exist.
+}
+
+void Cart::onPhysicsStep() {
+    if (isActive) {
+        alignBaseToGround();
+    }
+    if (cartVisuals && body) {
+        cartVisuals->node().setPosition(body->position() + visualsOffset);
+    }
+}
+
+void Cart::alignBaseToGround() {
+    SceneNode* base = nodeOf(cartBase);
+    if (base == nullptr || !body) {
+        return;
+    }
+    Vec3 normal;
+    if (const auto hit = PhysicsWorld::of(engine()).raycast(body->position(), Vec3::down(), kGroundProbeLength,
+                                                            PhysicsLayers::All)) {
+        normal = hit->normal;
+    }
+    const Vec3 blended = Vec3::lerp(base->up(), normal, time().frameSeconds() * kGroundAlignRate);
+    // A miss blends toward zero, which shortens the up vector without turning it: the tilt stays.
+    const Vec3 up = blended.lengthSquared() > 1e-10f ? blended.normalized() : base->up();
+    const float yaw = cartVisuals ? cartVisuals->node().eulerAngles().y : 0.0f;
+    base->setRotation(Quat::fromToRotation(Vec3::up(), up) * Quat::angleAxis(yaw, Vec3::up()));
+}
+
+void Cart::onFrame() {
+    if (IInput::GetKeyDownG()) {
+        OnRocketHit();
+    }
+}
+
+void Cart::SetVelocity(const Vec3& velocity, bool applyGravity) {
+    if (!body) {
+        return;
+    }
+    Vec3 result = velocity + velocity.normalized() * accelerationAdditions;
+    result.y = applyGravity ? body->velocity().y : velocity.y;
+    body->setVelocity(result);
+}
+
+void Cart::SetForward(const Vec3& forward, std::optional<Vec3> up) {
+    if (!cartVisuals) {
+        return;
+    }
+    SceneNode& visuals = cartVisuals->node();
+    const float blend = rotationSmoothing * time().frameSeconds();
+    if (up.has_value()) {
+        const Vec3 position = visuals.position();
+        visuals.lookAt(Vec3::lerp(position + visuals.forward(), position + forward, blend), *up);
+        return;
+    }
+    const Vec3 blended = Vec3::lerp(visuals.forward(), forward, blend);
+    if (blended.lengthSquared() > 1e-10f) {
+        visuals.setRotation(Quat::fromToRotation(Vec3::forward(), blended.normalized()));
+    }
+}
+
+void Cart::SetPosition(const Vec3& position) {
+    if (!body) {
+        return;
+    }
+    body->setPosition(position);
+    body->setVelocity(Vec3::zero());
+    body->setAngularVelocity(Vec3::zero());
+}
+
+void Cart::SetActive(bool active, bool kinematic, bool setVelZero) {
+    isActive = active;
+    if (!body) {
+        return;
+    }
+    body->setKinematic(kinematic);
+    if (setVelZero) {
+        body->setVelocity(Vec3::zero());
+    }
+}
+
+void Cart::Boost(float strengthMultiplier, float duration, bool vfxBurst) {
+    if (!isActive) {
+        return;
+    }
+    if (activeBoost) {
+        activeBoost.stop();
+        // Boost trails stop here (item-unlock variant).
+    }
+    // Boost trails start here when strengthMultiplier > 0 and itemUnlockingAnimation() is on.
+    activeBoost = startTask(ApplyBoost(strengthMultiplier, duration, vfxBurst));
+}
+
+void Cart::ItemBoost(float strengthMultiplier, float duration, bool vfxBurst, std::function<void()> OnComplete) {
+    if (!isActive) {
+        return;
+    }
+    if (activeBoost) {
+        activeBoost.stop();
+    }
+    // A callback still pending from an earlier item boost is dropped without being called.
+    OnSpeedComplete = std::move(OnComplete);
+    activeBoost = startTask(ApplyBoost(strengthMultiplier, duration, vfxBurst));
+}
+
+FrameTask Cart::ApplyBoost(float strengthMultiplier, float duration, bool vfxBurst) {
+    (void)vfxBurst; // the start bursts play once effects exist
+    auto* player = dynamic_cast<PlayerCartController*>(cartController());
+    if (player != nullptr) {
+        // Light haptic pulse; for a speed-up also the speed lines, the camera's speed (or fever) field
+        // of view and the "Boost" sound.
+        if (strengthMultiplier <= 0.0f && player->feverModeActive) {
+            co_return; // nothing slows the player during fever
+        }
+    }
+    activeBoostDuration = duration == -1.0f ? boostDuration : duration;
+    float elapsed = -time().frameSeconds();
+    while (elapsed < activeBoostDuration) {
+        elapsed += time().frameSeconds();
+        accelerationAdditions = boost(profileTime(elapsed, activeBoostDuration)) * boostStrength * strengthMultiplier;
+        co_await nextFrame();
+    }
+    if (itemUnlockingAnimation() && strengthMultiplier > 0.0f) {
+        // Boost trails stop here.
+    }
+    accelerationAdditions = 0.0f;
+    // For the player outside fever: speed lines stop and the camera's field of view returns.
+    if (OnSpeedComplete) {
+        std::function<void()> complete = std::move(OnSpeedComplete);
+        OnSpeedComplete = nullptr;
+        complete();
+    }
+}
+
+void Cart::FeverBoost(float strengthMultiplier, float duration) {
+    if (!isActive) {
+        return;
+    }
+    if (activeFeverBoost) {
+        activeFeverBoost.stop();
+    }
+    activeFeverBoost = startTask(ApplyFeverBoost(strengthMultiplier, duration));
+}
+
+FrameTask Cart::ApplyFeverBoost(float strengthMultiplier, float duration) {
+    auto* player = dynamic_cast<PlayerCartController*>(cartController());
+    if (player != nullptr && strengthMultiplier > 0.0f) {
+        player->engineThrustersActive = true;
+        player->feverModeActive = true;
+        // Thruster sound, fever effects and the camera's fever field of view start here.
+    }
+    const float length = duration == -1.0f ? boostDuration : duration;
+    float elapsed = -time().frameSeconds();
+    while (elapsed < length) {
+        elapsed += time().frameSeconds();
+        accelerationAdditions = feverBoost(profileTime(elapsed, length)) * boostStrength * strengthMultiplier;
+        co_await nextFrame();
+    }
+    accelerationAdditions = 0.0f;
+    if (player != nullptr) {
+        player->feverModeActive = false;
+    }
+}
+
+void Cart::OnRocketHit() {
+    if (isStunned) {
+        return;
+    }
+    startTask(RocketHit());
+}
+
+FrameTask Cart::RocketHit() {
+    const float flipTime = rocketImpactDuration * 0.5f;
+    const float idleTime = rocketImpactDuration * 0.5f;
+    const Vec3 savedOffset = visualsOffset;
+    const float savedAcceleration = acceleration;
+    isStunned = true;
+    float elapsed = -time().frameSeconds();
+    while (elapsed < flipTime) {
+        elapsed += time().frameSeconds();
+        acceleration = savedAcceleration * stunVelocity(elapsed);
+        visualsOffset = savedOffset + Vec3::up() * cartFlip(profileTime(elapsed, flipTime));
+        if (cartVisuals) {
+            SceneNode& visuals = cartVisuals->node();
+            const Vec3 euler = visuals.eulerAngles();
+            const float roll = mathf::clamp(profileTime(elapsed, flipTime) * 2.0f * -360.0f, -360.0f, 0.0f);
+            visuals.setEulerAngles({euler.x, euler.y, roll});
+        }
+        co_await nextFrame();
+    }
+    co_await seconds(idleTime);
+    acceleration = initialAcceleration;
+    visualsOffset = savedOffset;
+    isStunned = false;
+}
+
+void Cart::ToggleGlider(bool active) {
+    // For the player: the camera takes its gliding smoothing and the skid marks hide while open.
+    if (activeGliderToggle) {
+        activeGliderToggle.stop();
+    }
+    activeGliderToggle = startTask(GliderToggle(active));
+}
+
+FrameTask Cart::GliderToggle(bool active) {
+    if (active) {
+        co_await seconds(gliderOpenDelay);
+        if (glider) {
+            glider->setActive(true);
+        }
+    }
+    // Wing-tip trails switch a third of the way through (helpers::SuperInvoke on this kart).
+    float elapsed = -time().frameSeconds();
+    while (elapsed < gliderToggleDuration) {
+        elapsed += time().frameSeconds();
+        const float p = profileTime(elapsed, gliderToggleDuration);
+        if (glider) {
+            glider->node().setLocalScale(gliderInitialScale * gliderToggleScale(active ? p : 1.0f - p));
+        }
+        co_await nextFrame();
+    }
+    if (glider) {
+        glider->node().setLocalScale(active ? gliderInitialScale : Vec3::zero());
+        if (!active) {
+            glider->setActive(false);
+        }
+    }
+}
+
+void Cart::ToggleVisibility(bool visible) {
+    if (cartVisuals) {
+        cartVisuals->setActive(visible);
+    }
+    if (actorTag) {
+        actorTag->setActive(visible);
+        actorTag->node().setPosition({0.0f, 0.0f, -50.0f});
+    }
+}
+
+void Cart::OnFlatten(std::function<void()> OnComplete) {
+    m_FlattenScaleTween.kill(true);
+    if (!cartVisuals) {
+        return;
+    }
+    SceneNode& visuals = cartVisuals->node();
+    const Vec3 scale = visuals.localScale();
+    m_FlattenScaleTween = TweenManager::of(engine())
+                              .scale(visuals, {scale.x, 0.1f, scale.z}, 0.25f)
+                              .setEase(Ease::OutQuad)
+                              .onComplete(std::move(OnComplete));
+}
+
+void Cart::IncreaseVisualScale(float scaleFactor) {
+    m_KillScaleTween.kill(true);
+    if (!cartVisuals) {
+        return;
+    }
+    TweenManager& tweens = TweenManager::of(engine());
+    SceneNode& visuals = cartVisuals->node();
+    m_KillScaleTween = tweens.scale(visuals, visuals.localScale() + Vec3::one() * scaleFactor, 0.55f)
+                           .setEase(Ease::InOutBack, 8.0f, 2.0f);
+    // Only the scale tween is remembered; an offset tween still running keeps running beside this one.
+    Ref<Cart> self(this);
+    const Vec3 offsetGoal = visualsOffset + Vec3::up() * (scaleFactor * 0.5f);
+    tweens
+        .value([self] { return self ? self->visualsOffset : Vec3::zero(); },
+               [self](const Vec3& v) {
+                   if (Cart* cart = self.get()) {
+                       cart->visualsOffset = v;
+                   }
+               },
+               offsetGoal, 0.55f)
+        .setEase(Ease::InOutBack, 8.0f, 2.0f)
+        .setLink(*this);
+}
+
+void Cart::ShowFever() {
+    // The fever-start effect (m_FeverFatFX) plays here.
+}
+
+void Cart::OnFreeze(bool active) {
+    if (freezeParticles) {
+        freezeParticles->setActive(active);
+    }
+    // The freeze highlight ("_FresnelToggle" 1 or 0) on the kart's and the driver's materials goes here.
+    SetActive(!active, false, true);
+}
+
+} // namespace kr

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "platform/math/Curve.h"
+#include "platform/math/Vec3.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/TaskHandle.h"
+#include "platform/tween/TweenHandle.h"
+
+#include <functional>
+#include <optional>
+
+namespace kr {
+
+class CartController;
+class PhysicsBody;
+class SceneObject;
+
+// The physical kart of the player and of every opponent: a velocity-driven body with visual nodes that
+// follow it, and everything that merely happens to the kart (boosts and slow-downs, the fever boost,
+// the rocket flip, the glider, flattening, growing, freezing). The controller on the same object
+// decides where the kart goes; this class applies it.
+//
+// Timed effects are frame tasks or tweens owned by the kart; starting an effect stops the running one
+// of the same kind, so effects restart rather than stack. Visual and sound effects (trails, bursts,
+// the freeze highlight) attach where the comments say once their systems exist.
+class Cart : public Component {
+public:
+    static constexpr float kGroundProbeLength = 2.0f; // units straight down from the body
+    static constexpr float kGroundAlignRate = 8.0f;   // per second
+
+    Ref<PhysicsBody> body;
+    bool isActive = false;
+    Ref<SceneObject> cartVisuals; // follows the body at visualsOffset and carries the heading
+    Ref<SceneObject> cartBase;    // tilted to the ground under the kart
+    Ref<SceneObject> glider;
+    Ref<SceneObject> actorTag;       // the driver's name tag
+    Ref<SceneObject> freezeParticles; // ice effect, active while frozen
+
+    float acceleration = 0.0f;          // cruise speed along the track, units per second
+    float initialAcceleration = 0.0f;   // cruise speed restored after a stun
+    float accelerationAdditions = 0.0f; // extra speed of a running boost, negative for a slow-down
+    float rotationSmoothing = 0.0f;     // per second: how fast the heading follows the request
+    Vec3 visualsOffset;                 // cartVisuals minus body position, measured at onCreate
+
+    Curve boost;                   // boost profile over normalised time
+    std::function<void()> OnSpeedComplete;
+    float boostStrength = 0.0f;    // units per second at a curve value of 1
+    float boostDuration = 0.0f;    // seconds, used when a caller passes -1
+    Curve feverBoost;              // fever profile over normalised time
+    float activeBoostDuration = 0.0f;
+
+    Curve cartFlip;                   // visuals raised during the rocket flip, over normalised flip time
+    bool isStunned = false;
+    Curve stunVelocity;               // acceleration factor during the flip, over elapsed seconds
+    float rocketImpactDuration = 0.0f; // seconds: half flip, half standing still
+
+    Curve gliderToggleScale;          // glider scale factor over normalised toggle time
+    float gliderToggleDuration = 0.0f; // seconds
+    float gliderOpenDelay = 0.0f;      // seconds before the opening glider shows
+    Vec3 gliderInitialScale = Vec3::one();
+
+    void onCreate() override;
+    void onBegin() override;
+    void onPhysicsStep() override;
+    void onFrame() override;
+
+    // The controller on the same object, looked up on first use.
+    CartController* cartController() const;
+
+    void SetVelocity(const Vec3& velocity, bool applyGravity);
+    void SetForward(const Vec3& forward, std::optional<Vec3> up = std::nullopt);
+    void SetPosition(const Vec3& position);
+    void SetActive(bool active, bool kinematic, bool setVelZero);
+
+    // A duration of -1 stands for boostDuration; a multiplier of 0 or less is a slow-down.
+    void Boost(float strengthMultiplier, float duration, bool vfxBurst);
+    void ItemBoost(float strengthMultiplier, float duration, bool vfxBurst, std::function<void()> OnComplete);
+    void FeverBoost(float strengthMultiplier, float duration);
+    void OnRocketHit();
+    void ToggleGlider(bool active);
+    void ToggleVisibility(bool visible);
+    void OnFlatten(std::function<void()> OnComplete);
+    void IncreaseVisualScale(float scaleFactor);
+    void ShowFever();
+    void OnFreeze(bool active);
+
+    bool boostRunning() const { return activeBoost.running(); }
+    bool feverBoostRunning() const { return activeFeverBoost.running(); }
+    bool gliderToggleRunning() const { return activeGliderToggle.running(); }
+
+private:
+    FrameTask ApplyBoost(float strengthMultiplier, float duration, bool vfxBurst);
+    FrameTask ApplyFeverBoost(float strengthMultiplier, float duration);
+    FrameTask RocketHit();
+    FrameTask GliderToggle(bool active);
+    void alignBaseToGround();
+    // Normalised time of a profile; a zero-length effect reads the end of its curve.
+    static float profileTime(float elapsed, float duration);
+
+    TaskHandle activeBoost;
+    TaskHandle activeFeverBoost;
+    TaskHandle activeGliderToggle;
+    TweenHandle m_KillScaleTween;
+    TweenHandle m_FlattenScaleTween;
+    mutable Ref<CartController> _cartController;
+};
+
+} // namespace kr

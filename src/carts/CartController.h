@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/core/CallbackList.h"
+#include "platform/math/Curve.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/TaskHandle.h"
+#include "platform/spline/PathSample.h"
+
+#include <functional>
+
+namespace kr {
+
+class Cart;
+class SplineHelper;
+class SplinePath;
+class TrackJunction;
+struct Contact;
+
+// What the player's and the opponents' controllers share: the kart body, the spline the kart follows
+// and its projection onto it, the race progress the roster ranks by, the landing after the finish,
+// the knock-out and freezing. Subclasses steer and set the velocity each physics step, after calling
+// this class's onPhysicsStep.
+class CartController : public Component {
+public:
+    static constexpr float kLandingStartPercent = 0.99f; // from here progress also counts the landing target
+    static constexpr double kBranchEndPercent = 0.999;   // a kart this far along a branch rejoins its parent
+
+    bool isActive = false;
+    Ref<Cart> cart;
+    Ref<SplinePath> trackSpline;
+    Ref<SplineHelper> activeSplineHelper; // set while on a secondary track
+    PathSample activeTrackSample;
+    float trackProgress = 0.0f;
+
+    // Finish jump and flight (used by the glides).
+    Curve glidingBoostVertical;
+    float glidingBoostVerticalMultiplier = 0.0f;
+    float flyingAcceleration = 0.0f; // units per second
+    CallbackList<float> OnFinishGlideStart;
+    float glidingFinishGravity = 0.0f;
+
+    Ref<TrackJunction> activeTrackJunction;
+    float landingDuration = 0.0f; // seconds of slow-down after the landing contact
+    TaskHandle landingRoutine;
+    // Item holder (m_ItemsHolder) and knock-out tuning (m_FeverKillData) join here with the items.
+
+    void onCreate() override;
+    void onBegin() override {}
+    void onPhysicsStep() override;
+    void onDestroyed() override;
+
+    virtual void SetControllerActive(bool active);
+    virtual void OnLandingStart();
+    virtual void OnLandingFinished();
+    virtual void OnFinish(float _Multiplier, bool _Perfect);
+    virtual void SetActiveTrackSpline(SplinePath* spline);
+    virtual void OnLaneSwitchEnter(TrackJunction* junction) { (void)junction; }
+
+    // Wired to the kart's contact relay: a landing on the finish lane, or a knock-out out of bounds.
+    void OnLandingCollisionEnter(const Contact& contact);
+    void SetControllerDead();
+    // Frozen for `time` seconds of real time, whatever the time scale does meanwhile.
+    void Freeze(float time, std::function<void()> OnComplete = {});
+
+    // Whether the kart has started its landing (it lands once per race).
+    bool landingStarted() const { return landingStarted_; }
+    // The level's main track, as published by the level; null before the level exists.
+    static SplinePath* mainTrack();
+
+protected:
+    // Progress on the main track's scale: percent / T, extended toward the landing target near the end.
+    void updateTrackProgress();
+    // At the end of a secondary track the kart follows the track the branch runs back into.
+    void rejoinParentAtBranchEnd();
+    FrameTask LandingSequence();
+    FrameTask SlowCartDown();
+
+private:
+    bool landingStarted_ = false;
+};
+
+} // namespace kr

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/SingletonMB.h"
+#include "opponents/AIDifficulty.h"
+#include "platform/core/CallbackList.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Template.h"
+
+#include <memory>
+#include <vector>
+
+namespace kr {
+
+class Cart;
+class OpponentCartController;
+class PlayerCartController;
+class UserProgression;
+
+// The field of one race: creates the opponents and the player's kart, keeps the karts still racing
+// ranked by track progress every frame (index 0 leads), applies the player's speed upgrade to every
+// kart and to gravity, and records knock-outs.
+class CartManager : public SingletonMB<CartManager> {
+public:
+    static constexpr const char* kTypeName = "CartManager";
+    static constexpr float kSpawnHeight = 50.0f; // opponents wait up here until their start placement
+
+    std::shared_ptr<UserProgression> userProgression;
+    float defaultGravity = -9.81f; // along world up, before the speed upgrade
+    Template playerTemplate;
+    int playerKills = 0;
+    Template opponentTemplate;
+    int opponentCount = 0;
+    std::vector<std::shared_ptr<const AIDifficulty>> AIDifficulties; // easiest first
+    inline static CallbackList<> OnOpponentKill;
+
+    std::vector<Ref<Cart>> activeCarts;
+    Ref<PlayerCartController> playerCart;
+    std::vector<Ref<OpponentCartController>> opponentCarts;
+    std::vector<Ref<Cart>> killedOpponents;
+    int finishedActors = 0;
+    int playerFinishPlacing = 1;
+    // The leader's crown (crownTemplate, crown) joins here.
+
+    void onCreate() override;
+    void onFrame() override;
+
+    void SpawnCarts();
+    void RegisterCart(Cart& cart);
+    void ToggleCartsActive(bool active, bool forceKinematic);
+    void ApplySpeedUpgrade();
+    void KillOpponent(OpponentCartController& opponent);
+
+    // The record every opponent gets: index ceil((n - 1) * 0.8), the product in single precision.
+    static int DifficultyIndex(int recordCount);
+    // Re-ranks activeCarts by track progress (greatest first) and nudges the opponents behind the player.
+    void Rank();
+
+protected:
+    void OnDestroySpecific() override;
+
+private:
+    void OnPreGame();
+    void OnGameStart();
+    float SpeedUpgradeValue() const;
+};
+
+} // namespace kr

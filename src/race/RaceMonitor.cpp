@@ -1,0 +1,205 @@
+#include "race/RaceMonitor.h"
+
+#include "carts/Cart.h"
+#include "carts/CartController.h"
+#include "carts/PlayerCartController.h"
+#include "core/LevelController.h"
+#include "opponents/OpponentCartController.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/Engine.h"
+#include "platform/spline/SplinePath.h"
+#include "race/CartManager.h"
+#include "track/RacingUtilityController.h"
+#include "track/SplineHelper.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kr {
+namespace {
+
+constexpr float kProbeLength = 50.0f; // units: rays for the footing check reach this far down
+
+uint64_t mix(uint64_t hash, int64_t value) {
+    constexpr uint64_t kPrime = 1099511628211ull;
+    for (int i = 0; i < 8; ++i) {
+        hash = (hash ^ ((static_cast<uint64_t>(value) >> (8 * i)) & 0xffu)) * kPrime;
+    }
+    return hash;
+}
+
+int64_t rounded(float value, float unit) { return static_cast<int64_t>(std::llround(static_cast<double>(value) / unit)); }
+
+float totalTrackLengthPercent() {
+    const RacingUtilityController* utilities = RacingUtilityController::Instance();
+    return utilities != nullptr && utilities->totalTrackLengthPercent > 0.0f ? utilities->totalTrackLengthPercent : 1.0f;
+}
+
+} // namespace
+
+void RaceMonitor::discoverKarts() {
+    const CartManager* roster = CartManager::Instance();
+    if (roster == nullptr || !karts_.empty()) {
+        return;
+    }
+    // Ids follow registration: opponents in creation order, then the player.
+    int id = 0;
+    for (const Ref<OpponentCartController>& opponent : roster->opponentCarts) {
+        if (opponent && opponent->cart) {
+            Watched watched;
+            watched.cart = opponent->cart;
+            watched.result.id = id;
+            watched.result.name = "opponent-" + std::to_string(id + 1);
+            ++id;
+            karts_.push_back(std::move(watched));
+        }
+    }
+    if (roster->playerCart && roster->playerCart->cart) {
+        Watched watched;
+        watched.cart = roster->playerCart->cart;
+        watched.result.id = id;
+        watched.result.name = "player";
+        watched.result.isPlayer = true;
+        karts_.push_back(std::move(watched));
+    }
+}
+
+void RaceMonitor::afterFrame() {
+    ++frames_;
+    now_ = engine_->time().gameSeconds();
+    discoverKarts();
+    if (!released_) {
+        const bool anyActive = std::any_of(karts_.begin(), karts_.end(), [](const Watched& w) {
+            const Cart* cart = w.cart.get();
+            return cart != nullptr && cart->isActive;
+        });
+        if (!anyActive) {
+            return;
+        }
+        released_ = true;
+        releaseTime_ = now_;
+    }
+    for (Watched& kart : karts_) {
+        watchKart(kart);
+    }
+    checkRanking();
+}
+
+void RaceMonitor::watchKart(Watched& kart) {
+    Cart* cart = kart.cart.get();
+    CartController* controller = cart != nullptr ? cart->cartController() : nullptr;
+    if (kart.result.reachedEnd || kart.out) {
+        return;
+    }
+    if (controller == nullptr || !controller->isActive || !cart->body) {
+        kart.out = true;
+        return;
+    }
+    kart.result.tookBranch = kart.result.tookBranch || controller->activeSplineHelper;
+    const Vec3 position = cart->body->position();
+    const auto hit = PhysicsWorld::of(*engine_).raycast(position, Vec3::down(), kProbeLength,
+                                                         PhysicsLayers::maskOf(PhysicsLayers::Track));
+    const float height = hit ? hit->distance : kProbeLength;
+    kart.result.maxHeightAboveTrack = std::max(kart.result.maxHeightAboveTrack, height);
+    if (!hit || height > settings_.surfaceProbeHeight) {
+        ++kart.result.offSurfaceFrames;
+    }
+    if (controller->trackSpline.get() == CartController::mainTrack() &&
+        controller->activeTrackSample.percent >= CartController::kBranchEndPercent) {
+        kart.result.reachedEnd = true;
+        kart.result.reachedAtSeconds = now_ - releaseTime_;
+    }
+}
+
+void RaceMonitor::checkRanking() {
+    const CartManager* roster = CartManager::Instance();
+    const SplinePath* main = CartController::mainTrack();
+    if (roster == nullptr || main == nullptr) {
+        return;
+    }
+    const float T = totalTrackLengthPercent();
+    const float length = main->length();
+    const float tolerance = length > 0.0f ? settings_.rankingTolerance / length / T : 0.0f;
+    // The order along the track as it stands after this frame's physics: main-track karts by their
+    // projection onto the main track, branch karts by their branch position mapped onto it.
+    std::vector<float> along;
+    for (const Ref<Cart>& ref : roster->activeCarts) {
+        const Cart* cart = ref.get();
+        const CartController* controller = cart != nullptr ? cart->cartController() : nullptr;
+        const auto watched = std::find_if(karts_.begin(), karts_.end(), [cart](const Watched& w) { return w.cart.get() == cart; });
+        const bool racing = watched != karts_.end() && !watched->result.reachedEnd && !watched->out;
+        if (!racing || controller == nullptr || !cart->body) {
+            continue;
+        }
+        const Vec3 position = cart->body->position();
+        const SplineHelper* helper = controller->activeSplineHelper.get();
+        along.push_back(helper != nullptr ? helper->GetPercentTotal(position) / T
+                                          : static_cast<float>(main->project(position).percent) / T);
+    }
+    for (size_t i = 1; i < along.size(); ++i) {
+        if (along[i] > along[i - 1] + tolerance) {
+            ++rankingMismatchFrames_;
+            return;
+        }
+    }
+}
+
+bool RaceMonitor::finished() const {
+    if (!released_) {
+        return false;
+    }
+    if (now_ - releaseTime_ >= settings_.timeLimitSeconds) {
+        return true;
+    }
+    return !karts_.empty() &&
+           std::all_of(karts_.begin(), karts_.end(), [](const Watched& w) { return w.result.reachedEnd || w.out; });
+}
+
+RaceReport RaceMonitor::report() const {
+    RaceReport report;
+    report.frames = frames_;
+    report.raceSeconds = released_ ? now_ - releaseTime_ : 0.0;
+    report.rankingMismatchFrames = rankingMismatchFrames_;
+    report.levelIndex = LevelController::activeLevelIndex;
+    const bool everyoneDone = std::all_of(karts_.begin(), karts_.end(), [](const Watched& w) { return w.result.reachedEnd; });
+    report.timedOut = released_ && !everyoneDone && now_ - releaseTime_ >= settings_.timeLimitSeconds;
+
+    std::vector<const Watched*> order;
+    if (const CartManager* roster = CartManager::Instance()) {
+        for (const Ref<Cart>& ref : roster->activeCarts) {
+            const auto found = std::find_if(karts_.begin(), karts_.end(), [&ref](const Watched& w) { return w.cart == ref.get(); });
+            if (found != karts_.end()) {
+                order.push_back(&*found);
+            }
+        }
+    }
+    for (const Watched& kart : karts_) {
+        if (std::find(order.begin(), order.end(), &kart) == order.end()) {
+            order.push_back(&kart); // left the roster (knocked out): ranked after everyone still in it
+        }
+    }
+    uint64_t hash = 1469598103934665603ull;
+    for (const Watched& kart : karts_) {
+        const Cart* cart = kart.cart.get();
+        const CartController* controller = cart != nullptr ? cart->cartController() : nullptr;
+        const Vec3 p = cart != nullptr && cart->body ? cart->body->position() : Vec3::zero();
+        hash = mix(hash, kart.result.id);
+        hash = mix(hash, rounded(p.x, 1e-3f));
+        hash = mix(hash, rounded(p.y, 1e-3f));
+        hash = mix(hash, rounded(p.z, 1e-3f));
+        hash = mix(hash, rounded(controller != nullptr ? controller->trackProgress : 0.0f, 1e-4f));
+    }
+    report.stateHash = hash;
+    for (const Watched* kart : order) {
+        RaceReport::Kart entry = kart->result;
+        const Cart* cart = kart->cart.get();
+        const CartController* controller = cart != nullptr ? cart->cartController() : nullptr;
+        entry.trackProgress = controller != nullptr ? controller->trackProgress : 0.0f;
+        report.ranking.push_back(entry);
+    }
+    return report;
+}
+
+} // namespace kr

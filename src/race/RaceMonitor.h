@@ -1,0 +1,57 @@
+#pragma once
+
+#include "race/RaceReport.h"
+#include "platform/scene/Ref.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kr {
+
+class Cart;
+class Engine;
+
+// Watches a race from outside the frame loop: the runner calls afterFrame() once after every frame.
+// From the release of the karts on it checks each racing kart's footing (a ray down must find the
+// "Track" layer close under it), notes when each reaches the end of the main track, and compares the
+// roster's ranking with the karts' order along the track. It changes nothing in the race.
+class RaceMonitor {
+public:
+    struct Settings {
+        double timeLimitSeconds = 180.0; // race time after the release
+        float surfaceProbeHeight = 2.5f; // units: deeper than this above the surface counts as off it
+        float rankingTolerance = 1e-4f;  // progress differences below this are ties
+    };
+
+    explicit RaceMonitor(Engine& engine) : engine_(&engine) {}
+    RaceMonitor(Engine& engine, const Settings& settings) : engine_(&engine), settings_(settings) {}
+
+    void afterFrame();
+    // Every kart has reached the end of the main track (or left the race), or time is up.
+    bool finished() const;
+    bool released() const { return released_; }
+
+    RaceReport report() const;
+
+private:
+    struct Watched {
+        Ref<Cart> cart;
+        RaceReport::Kart result;
+        bool out = false; // left the race without reaching the end
+    };
+
+    void discoverKarts();
+    void watchKart(Watched& kart);
+    void checkRanking();
+
+    Engine* engine_;
+    Settings settings_;
+    std::vector<Watched> karts_;
+    uint64_t frames_ = 0;
+    double releaseTime_ = -1.0;
+    double now_ = 0.0;
+    bool released_ = false;
+    int rankingMismatchFrames_ = 0;
+};
+
+} // namespace kr

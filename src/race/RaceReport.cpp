@@ -1,0 +1,48 @@
+#include "race/RaceReport.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace kr {
+
+bool RaceReport::everyKartReachedEnd() const {
+    return !ranking.empty() && std::all_of(ranking.begin(), ranking.end(), [](const Kart& k) { return k.reachedEnd; });
+}
+
+std::string RaceReport::stateHashHex() const {
+    char text[19];
+    std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(stateHash));
+    return text;
+}
+
+std::string RaceReport::toJson() const {
+    nlohmann::ordered_json root;
+    root["seed"] = seed;
+    root["levelIndex"] = levelIndex;
+    root["frames"] = frames;
+    root["raceSeconds"] = raceSeconds;
+    root["timedOut"] = timedOut;
+    root["everyKartReachedEnd"] = everyKartReachedEnd();
+    root["rankingMismatchFrames"] = rankingMismatchFrames;
+    nlohmann::ordered_json karts = nlohmann::ordered_json::array();
+    for (const Kart& kart : ranking) {
+        nlohmann::ordered_json entry;
+        entry["id"] = kart.id;
+        entry["name"] = kart.name;
+        entry["isPlayer"] = kart.isPlayer;
+        entry["trackProgress"] = kart.trackProgress;
+        entry["reachedEnd"] = kart.reachedEnd;
+        entry["reachedAtSeconds"] = kart.reachedAtSeconds;
+        entry["tookBranch"] = kart.tookBranch;
+        entry["offSurfaceFrames"] = kart.offSurfaceFrames;
+        entry["maxHeightAboveTrack"] = kart.maxHeightAboveTrack;
+        karts.push_back(std::move(entry));
+    }
+    root["ranking"] = std::move(karts);
+    root["stateHash"] = stateHashHex();
+    return root.dump(2) + "\n";
+}
+
+} // namespace kr
