@@ -3,6 +3,7 @@
 #include "content/AssetFolder.h"
 #include "content/GameContent.h"
 #include "content/GameScenes.h"
+#include "content/track/TrackContent.h"
 #include "core/GameState.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/KeyValueStore.h"
@@ -35,6 +36,12 @@ bool GameApp::start(std::string& error) {
         error = content.error().text();
         return false;
     }
+    ContentResult<std::shared_ptr<const TrackContent>> track = TrackContent::load(AssetFolder::path());
+    if (!track) {
+        error = track.error().text();
+        return false;
+    }
+    TrackContent::install(track.value());
     GameScenes::registerAll(engine_.scenes(),
                             std::make_shared<const GameContent>(std::move(content).value()));
     engine_.loadSceneNow("Preload");

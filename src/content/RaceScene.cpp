@@ -1,6 +1,7 @@
 #include "content/RaceScene.h"
 
 #include "content/GameContent.h"
+#include "content/track/TrackManagers.h"
 #include "core/GameState.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -21,10 +22,14 @@ void buildGameState(Scene& scene, const GameContent& content) {
     }
 }
 
+// The level and the track population, with the finish and landing-lane parents.
+void buildTrack(Scene& scene, const GameContent& /*content*/) { buildTrackManagers(scene); }
+
 // Level, track population, roster, camera, HUD, audio and missions join here, each with its own
 // builder, in the order they must be created.
 constexpr RaceScene::ManagerBuilder kManagers[] = {
     &buildGameState,
+    &buildTrack,
 };
 
 } // namespace

@@ -1,0 +1,390 @@
+#include "track/RacingUtilityController.h"
+
+#include "core/ABTestManager.h"
+#include "core/GameState.h"
+#include "core/LevelController.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/spline/PathMarker.h"
+#include "platform/spline/SplinePath.h"
+#include "track/RacingUtility.h"
+
+#include <cmath>
+#include <string>
+
+namespace kr {
+namespace {
+
+// Every copy a population lays out is shrunk a little from its template's size.
+constexpr float kPlacedScale = 0.8f;
+// The stretch of a secondary track that its utilities are spread over.
+constexpr float kSecondaryFirstPercent = 0.15f;
+constexpr float kSecondarySpan = 0.54999995f;
+// A secondary track with room for a single utility gets it half-way through that stretch.
+constexpr float kSecondaryLonePercent = kSecondaryFirstPercent + kSecondarySpan * 0.5f;
+
+bool improvedAI() {
+    const ABTestManager* ab = ABTestManager::Instance();
+    return ab != nullptr && ab->ImprovedAI();
+}
+
+std::string unlockKey(ObjectEnum kind) {
+    return std::string(UtilityObject::name(kind)) + std::string(UtilityObject::keyWordUnlock);
+}
+
+} // namespace
+
+float RacingUtilityController::Remap(float value, float from1, float to1, float from2, float to2) {
+    return (value - from1) / (to1 - from1) * (to2 - from2) + from2;
+}
+
+void RacingUtilityController::RegisterSecondaryTrack(SplinePath& targetSpline) {
+    secondaryTracks_.emplace_back(&targetSpline);
+}
+
+void RacingUtilityController::AddAIInstance(SplinePath& track, RacingUtilityAIInstance& instance) {
+    for (auto& entry : utilityWaypoints) {
+        if (entry.first.get() == &track) {
+            entry.second.push_back(&instance);
+            return;
+        }
+    }
+    utilityWaypoints.emplace_back(Ref<SplinePath>(&track), std::vector<RacingUtilityAIInstance*>{&instance});
+}
+
+SceneNode* RacingUtilityController::finishVisualsParentNode() const {
+    SceneObject* parent = finishVisualsParent.get();
+    return parent != nullptr ? &parent->node() : nullptr;
+}
+
+SceneNode* RacingUtilityController::landingLaneParentNode() const {
+    SceneObject* parent = landingLaneParent.get();
+    return parent != nullptr ? &parent->node() : nullptr;
+}
+
+int RacingUtilityController::placedCount(ObjectEnum kind) const {
+    int count = 0;
+    for (const PlacedUtility& placed : placed_) {
+        count += placed.kind == kind ? 1 : 0;
+    }
+    return count;
+}
+
+int RacingUtilityController::placedJumpPads() const {
+    int count = 0;
+    for (const PlacedUtility& placed : placed_) {
+        count += placed.kind ? 0 : 1;
+    }
+    return count;
+}
+
+// ---- creation ---------------------------------------------------------------------------------
+
+void RacingUtilityController::onCreate() {
+    resolveJumpPadCount();
+    loadKinds();
+    Ref<RacingUtilityController> self(this);
+    GameState::OnPostGame.add([self] {
+        if (RacingUtilityController* live = self.get()) {
+            live->CheckUnlock();
+        }
+    });
+}
+
+void RacingUtilityController::resolveJumpPadCount() {
+    const LevelController* levels = LevelController::Instance();
+    const PlayableLevel* level = levels != nullptr ? levels->CurrentLevel() : nullptr;
+    const bool supportsGliding = level == nullptr || level->supportsGliding;
+    const int stage = KeyValueStore::instance().getInt("level", 0);
+    const int stagesPerLevel = levels != nullptr ? levels->stagesPerLevel : 5;
+
+    const ABTestManager* ab = ABTestManager::Instance();
+    if (ab != nullptr && ab->AlteredMapOrder()) {
+        if (!supportsGliding) {
+            jumpPadCount = 0;
+        }
+        return;
+    }
+    if (!supportsGliding || stage < stagesPerLevel) {
+        jumpPadCount = 0;
+    } else if (ab != nullptr && !ab->CounterVersion()) {
+        jumpPadCount = 3;
+    }
+}
+
+void RacingUtilityController::loadKinds() {
+    objectDatas_ = ObjectDataMap();
+    objectsUsed_.clear();
+    if (!objectUtilityDatas) {
+        return;
+    }
+    std::string whyNot;
+    std::optional<ObjectDataMap> map = objectUtilityDatas->GetObjectDatas(&whyNot);
+    if (!map) {
+        Log::error("RacingUtilityController: " + whyNot + "; no utility kind takes part");
+        return;
+    }
+    objectDatas_ = std::move(*map);
+
+    KeyValueStore& store = KeyValueStore::instance();
+    const int stage = store.getInt("level", 0);
+    for (const auto& [kind, data] : objectDatas_) {
+        ObjectUsed used(kind);
+        if (data.objectGroup) {
+            used.templates = data.objectGroup->templates;
+        }
+        if (data.forceActive) {
+            used.active = true;
+        } else if (stage >= data.UnlockLevel) {
+            used.active = true;
+            UnlockUtility(kind, false);
+        } else {
+            used.active = store.getInt(unlockKey(kind), 0) != 0;
+        }
+        objectsUsed_.push_back(std::move(used));
+    }
+}
+
+// ---- unlocking --------------------------------------------------------------------------------
+
+void RacingUtilityController::CheckUnlock() {
+    const GameState* game = GameState::Instance();
+    if (game == nullptr || !game->postGameSuccess) {
+        return;
+    }
+    const int stage = KeyValueStore::instance().getInt("level", 0);
+    for (const ObjectUsed& used : objectsUsed_) {
+        const ObjectData* data = objectDatas_.find(used.GetLink());
+        if (data != nullptr && stage == data->UnlockLevel) {
+            UnlockUtility(used.GetLink(), data->useUnlockPopup);
+        }
+    }
+}
+
+bool RacingUtilityController::UnlockUtility(ObjectEnum utilityToUnlock, bool /*usePopup*/) {
+    KeyValueStore::instance().setInt(unlockKey(utilityToUnlock), 1);
+    // The unlock popup belongs to the HUD; until the HUD is in the scene there is nothing to open.
+    return true;
+}
+
+// ---- population -------------------------------------------------------------------------------
+
+std::optional<int> RacingUtilityController::GetUtilityIndex(float maxDst) {
+    return slots_.take(maxDst, Random::global());
+}
+
+void RacingUtilityController::warnOutOfSlots(std::optional<ObjectEnum> kind, int wanted, int placed) {
+    const std::string what = kind ? std::string(UtilityObject::name(*kind)) : std::string("jump pads");
+    Log::warning("RacingUtilityController: no free slot left for " + what + ": placed " +
+                 std::to_string(placed) + " of " + std::to_string(wanted) + " on " +
+                 std::to_string(slots_.slotCount()) + " slots");
+}
+
+void RacingUtilityController::onBegin() {
+    const LevelController* levels = LevelController::Instance();
+    SplinePath* mainTrack = levels != nullptr ? levels->TrackSpline() : nullptr;
+    if (mainTrack == nullptr) {
+        Log::error("RacingUtilityController: no main track to populate");
+        return;
+    }
+
+    trackLength = mainTrack->length(0.0, 1.0);
+    if (!(trackLength > 0.0f)) {
+        // Every percent below divides by the length.
+        Log::error("RacingUtilityController: the main track has no length; nothing is laid out");
+        return;
+    }
+    const int slotTotal = utilityCount + jumpPadCount;
+    spacing_ = slotTotal > 0 ? trackLength / static_cast<float>(slotTotal) : 0.0f;
+    slots_.reset(slotTotal);
+    const bool withAI = improvedAI();
+
+    const std::vector<Template> jumpPads{jumpPad};
+    for (int i = 0; i < jumpPadCount && jumpPad; ++i) {
+        if (!placeUtility(*mainTrack, jumpPads, jumpPadTrackPosition, withAI, std::nullopt)) {
+            warnOutOfSlots(std::nullopt, jumpPadCount, i);
+            break;
+        }
+    }
+
+    const ObjectData* mix = objectDatas_.find(ObjectEnum::Mix);
+    const int remaining =
+        utilityCount - static_cast<int>(std::trunc(mix != nullptr ? mix->utilityDistribution : 0.0f));
+
+    for (const ObjectUsed& used : objectsUsed_) {
+        const ObjectData* data = objectDatas_.find(used.GetLink());
+        if (!used.active || data == nullptr) {
+            continue;
+        }
+        const float d = data->utilityDistribution;
+        const int count = used.GetLink() == ObjectEnum::Mix
+                              ? static_cast<int>(std::trunc(d))
+                              : static_cast<int>(std::trunc(d * static_cast<float>(remaining)));
+        if (count > 0 && used.templates.empty()) {
+            Log::warning(std::string("RacingUtilityController: the kind ") +
+                         std::string(UtilityObject::name(used.GetLink())) + " has no templates");
+            continue;
+        }
+        if (data->customInstantiate) {
+            if (used.GetLink() == ObjectEnum::Coins) {
+                placeCoinRows(*mainTrack, count, used.templates);
+            }
+            continue;
+        }
+        for (int i = 0; i < count; ++i) {
+            if (!placeUtility(*mainTrack, used.templates, 1.0f, true, used.GetLink())) {
+                warnOutOfSlots(used.GetLink(), count, i);
+                break;
+            }
+        }
+    }
+
+    // Item boxes stay on the main track: a branch is too short to be worth an item.
+    std::erase_if(objectsUsed_, [](const ObjectUsed& used) { return used.GetLink() == ObjectEnum::Items; });
+
+    const std::vector<Ref<SplinePath>> tracks = secondaryTracks_;
+    for (const Ref<SplinePath>& track : tracks) {
+        if (SplinePath* secondary = track.get()) {
+            populateSecondaryTrack(*secondary);
+        }
+    }
+
+    placeFinishAndMeasure(*mainTrack);
+    populated_ = true;
+    // The finish collectibles wait for the player's finish glide, which the kart controllers announce;
+    // they are wired once the player's controller is in the race.
+}
+
+bool RacingUtilityController::placeUtility(SplinePath& track, const std::vector<Template>& templates,
+                                           float maxDst, bool withAI, std::optional<ObjectEnum> kind) {
+    const std::optional<int> slot = GetUtilityIndex(maxDst);
+    if (!slot) {
+        return false;
+    }
+    Random& random = Random::global();
+    const float jitter = random.range(-latitude, latitude);
+    // The jump pad is a lone template, used as it is; a kind's templates are drawn from.
+    const Template& recipe =
+        !kind ? templates.front()
+              : templates[static_cast<size_t>(random.range(0, static_cast<int>(templates.size())))];
+    const float percent = Remap(spacing_ * static_cast<float>(*slot) + jitter, 0.0f, trackLength,
+                                percentRemap.x, percentRemap.y);
+
+    SceneObject& copy = scene().instantiate(recipe, &node());
+    copy.node().setLocalScale(copy.node().localScale() * kPlacedScale);
+    for (RacingUtility* utility : copy.getComponentsInChildren<RacingUtility>(true)) {
+        utility->targetSpline = Ref<SplinePath>(&track);
+        utility->trackPercent = percent;
+    }
+    if (withAI) {
+        registerAI(copy, track, percent);
+    }
+    placed_.push_back(
+        PlacedUtility{Ref<SceneObject>(&copy), kind, Ref<SplinePath>(&track), percent, true, *slot});
+    return true;
+}
+
+void RacingUtilityController::registerAI(SceneObject& copy, SplinePath& track, float percent) {
+    if (!findAIInstance) {
+        return;
+    }
+    if (RacingUtilityAIInstance* instance = findAIInstance(copy, percent)) {
+        AddAIInstance(track, *instance);
+    }
+}
+
+void RacingUtilityController::placeCoinRows(SplinePath& track, int rows,
+                                            const std::vector<Template>& templates) {
+    Random& random = Random::global();
+    const float step = static_cast<float>(track.travel(0.0, coinSpacing));
+    for (int row = 0; row < rows; ++row) {
+        const std::optional<int> slot = GetUtilityIndex(1.0f);
+        if (!slot) {
+            warnOutOfSlots(ObjectEnum::Coins, rows, row);
+            return;
+        }
+        const float jitter = random.range(-latitude, latitude);
+        const Template& recipe =
+            templates[static_cast<size_t>(random.range(0, static_cast<int>(templates.size())))];
+
+        SceneObject& copy = scene().instantiate(recipe);
+        copy.node().setLocalScale(copy.node().localScale() * kPlacedScale);
+        const std::vector<SceneNode*> coins = copy.node().children();
+        const int m = static_cast<int>(coins.size());
+        const float span = static_cast<float>(track.travel(0.0, coinSpacing * static_cast<float>(m)));
+        const float centre = Remap(spacing_ * static_cast<float>(*slot) + jitter, 0.0f, trackLength,
+                                   percentRemap.x, percentRemap.y);
+        for (int i = 0; i < m; ++i) {
+            SceneNode& coin = *coins[static_cast<size_t>(i)];
+            const Vec3 authored = coin.localPosition();
+            const PathSample sample = track.evaluate(centre + step * static_cast<float>(i) - span * 0.5f);
+            coin.setPosition(sample.position + Vec3::up() * authored.y + sample.right * authored.x);
+        }
+        placed_.push_back(PlacedUtility{Ref<SceneObject>(&copy), ObjectEnum::Coins, Ref<SplinePath>(&track),
+                                        centre, true, *slot});
+    }
+}
+
+void RacingUtilityController::populateSecondaryTrack(SplinePath& track) {
+    if (secondaryTrackSpacing <= 0.0f) {
+        return;
+    }
+    const int room = static_cast<int>(std::trunc(track.length(0.0, 1.0) / secondaryTrackSpacing));
+    if (room <= 0) {
+        return;
+    }
+    std::vector<const ObjectUsed*> candidates;
+    for (const ObjectUsed& used : objectsUsed_) {
+        const ObjectData* data = objectDatas_.find(used.GetLink());
+        if (used.active && data != nullptr && !data->customInstantiate && !used.templates.empty()) {
+            candidates.push_back(&used);
+        }
+    }
+    if (candidates.empty()) {
+        return;
+    }
+    Random& random = Random::global();
+    const bool withAI = improvedAI();
+    for (int i = 0; i < room; ++i) {
+        const ObjectUsed& used =
+            *candidates[static_cast<size_t>(random.range(0, static_cast<int>(candidates.size())))];
+        const float percent = room == 1
+                                  ? kSecondaryLonePercent
+                                  : static_cast<float>(i) / static_cast<float>(room - 1) * kSecondarySpan +
+                                        kSecondaryFirstPercent;
+        const Template& recipe =
+            used.templates[static_cast<size_t>(random.range(0, static_cast<int>(used.templates.size())))];
+        SceneObject& copy = scene().instantiate(recipe, &node());
+        copy.node().setLocalScale(copy.node().localScale() * kPlacedScale);
+        for (RacingUtility* utility : copy.getComponentsInChildren<RacingUtility>(true)) {
+            utility->targetSpline = Ref<SplinePath>(&track);
+            utility->trackPercent = percent;
+        }
+        if (withAI) {
+            registerAI(copy, track, percent);
+        }
+        placed_.push_back(PlacedUtility{Ref<SceneObject>(&copy), used.GetLink(), Ref<SplinePath>(&track),
+                                        percent, false, -1});
+    }
+}
+
+void RacingUtilityController::placeFinishAndMeasure(SplinePath& mainTrack) {
+    if (PathMarker* marker = finish.get()) {
+        marker->path = Ref<SplinePath>(&mainTrack);
+        marker->rebuildImmediate();
+        const float yaw = marker->node().localEulerAngles().y;
+        marker->node().setLocalEulerAngles(Vec3(0.0f, yaw, 0.0f));
+    }
+    const Vec3 end = mainTrack.evaluatePosition(1.0);
+    const SceneObject* target = landingTarget.get();
+    const Vec3 targetPosition = target != nullptr ? target->node().position() : end;
+    distanceToLandingTarget = Vec3::distance(end, targetPosition);
+    totalTrackLength = trackLength + distanceToLandingTarget;
+    totalTrackLengthPercent = trackLength > 0.0f ? totalTrackLength / trackLength : 1.0f;
+    landingTargetXZ = Vec2(targetPosition.x, targetPosition.z);
+}
+
+} // namespace kr

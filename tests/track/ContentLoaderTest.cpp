@@ -1,0 +1,113 @@
+#include "content/track/TrackContent.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+using namespace kr;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct BrokenFile {
+    std::string file; // under assets/
+    std::function<void(nlohmann::ordered_json&)> breakIt;
+    std::string expectedPrefix; // "file: field"
+};
+
+// A copy of the game's assets in which one file is broken.
+class BrokenAssets {
+public:
+    explicit BrokenAssets(const std::string& tag) {
+        root_ = fs::temp_directory_path() / ("kartrace-content-" + tag);
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+        fs::copy(KARTRACE_SOURCE_ASSETS, dir(), fs::copy_options::recursive);
+    }
+    ~BrokenAssets() { fs::remove_all(root_); }
+    fs::path dir() const { return root_ / "assets"; }
+
+    void edit(const std::string& file, const std::function<void(nlohmann::ordered_json&)>& change) const {
+        nlohmann::ordered_json json;
+        {
+            std::ifstream in(dir() / file);
+            in >> json;
+        }
+        change(json);
+        std::ofstream(dir() / file) << json.dump(2);
+    }
+    void write(const std::string& file, const std::string& text) const {
+        std::ofstream(dir() / file) << text;
+    }
+
+private:
+    fs::path root_;
+};
+
+} // namespace
+
+TEST(TrackContentLoader, TheGameAssetsLoad) {
+    const auto content = TrackContent::load(KARTRACE_SOURCE_ASSETS);
+    ASSERT_TRUE(content.ok()) << content.error().text();
+    EXPECT_GE(content.value()->levelManager->DefaultLevelSet.levels.size(), 4u);
+    for (const char* set : {"ABAlteredMapOrderSet", "RailingSet", "NewMapsSet", "CounterVersionSet"}) {
+        EXPECT_FALSE(content.value()->levelSets.sets.at(set).empty()) << set;
+    }
+    EXPECT_EQ(content.value()->objectUtilityDatas->objectDatas.size(), 5u);
+}
+
+TEST(TrackContentLoader, AWrongFieldNamesTheFileAndTheField) {
+    const std::vector<BrokenFile> cases = {
+        {"levels/meadow.json", [](auto& j) { j.erase("name"); }, "assets/levels/meadow.json: name: "},
+        {"levels/canyon.json", [](auto& j) { j["track"][3]["width"] = "wide"; },
+         "assets/levels/canyon.json: track[3].width: "},
+        {"levels/coast.json", [](auto& j) { j["track"][2]["bank"] = 75; },
+         "assets/levels/coast.json: track[2].bank: "},
+        {"levels/alpine.json", [](auto& j) { j["secondaryTracks"][0]["junction"]["jumpTarget"] = "nowhere"; },
+         "assets/levels/alpine.json: secondaryTracks[0].junction.jumpTarget: "},
+        {"utilities.json", [](auto& j) { j["templates"][0]["colour"] = "#FF0000"; },
+         "assets/utilities.json: templates[0].colour: "},
+        {"utilities.json", [](auto& j) { j["kinds"][1]["templates"][0] = "rocket_pad"; },
+         "assets/utilities.json: kinds[1].templates[0]: "},
+        {"utilities.json", [](auto& j) { j["kinds"][0]["kind"] = "Rockets"; },
+         "assets/utilities.json: kinds[0].kind: "},
+        {"utilities.json", [](auto& j) { j["kinds"][2]["kind"] = "Boosts"; },
+         "assets/utilities.json: kinds[2].kind: "},
+        {"utilities.json", [](auto& j) { j["population"]["utilityCount"] = 2.5; },
+         "assets/utilities.json: population.utilityCount: "},
+        {"landing_pads.json", [](auto& j) { j["rows"][1]["pads"][2] = "x99"; },
+         "assets/landing_pads.json: rows[1].pads[2]: "},
+        {"level_sets.json", [](auto& j) { j["sets"]["DefaultLevelSet"].push_back("moon"); },
+         "assets/level_sets.json: sets.DefaultLevelSet[4]: "},
+        {"level_sets.json", [](auto& j) { j["stagesPerLevel"] = 0; },
+         "assets/level_sets.json: stagesPerLevel: "},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].expectedPrefix);
+        const BrokenAssets assets("case" + std::to_string(i));
+        assets.edit(cases[i].file, cases[i].breakIt);
+        const auto content = TrackContent::load(assets.dir());
+        ASSERT_FALSE(content.ok());
+        const std::string text = content.error().text();
+        EXPECT_EQ(text.rfind(cases[i].expectedPrefix, 0), 0u) << text;
+        EXPECT_GT(text.size(), cases[i].expectedPrefix.size()) << "says what is wrong";
+    }
+}
+
+TEST(TrackContentLoader, AFileThatIsNotJsonOrIsMissingIsReportedByName) {
+    const BrokenAssets assets("files");
+    assets.write("levels/meadow.json", "{ \"name\": \"Meadow\", ");
+    auto content = TrackContent::load(assets.dir());
+    ASSERT_FALSE(content.ok());
+    EXPECT_EQ(content.error().file, "assets/levels/meadow.json");
+
+    fs::remove(assets.dir() / "levels" / "meadow.json");
+    fs::remove(assets.dir() / "utilities.json");
+    content = TrackContent::load(assets.dir());
+    ASSERT_FALSE(content.ok());
+    EXPECT_EQ(content.error().file, "assets/utilities.json");
+}
