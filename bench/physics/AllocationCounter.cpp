@@ -23,7 +23,9 @@ void* countedAlignedMalloc(size_t size, int alignment) {
 
 } // namespace
 
-uint64_t allocationCount() { return gAllocations.load(std::memory_order_relaxed); }
+uint64_t allocationCount() {
+    return gAllocations.load(std::memory_order_relaxed);
+}
 
 void countBulletAllocations() {
     btAlignedAllocSetCustom(&countedMalloc, &std::free);
@@ -37,5 +39,9 @@ void* operator new(std::size_t size) {
     }
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}

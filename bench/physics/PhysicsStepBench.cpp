@@ -1,9 +1,13 @@
-// One physics step of a race-sized scene: 6 karts driven along a 20,000-triangle road, with 150 trigger
-// volumes along it. Target: under 150 µs a step. The "allocs" counter is heap allocations per step.
+// One physics step of a race-sized scene: 6 box karts driven along a 20,000-triangle road, with 150
+// trigger volumes along it. Target: under 150 µs a step. The "allocs" counter is heap allocations per
+// step, Bullet's included. Two roads with the same triangle count: a 1200-unit one (rows about a unit
+// apart, like a real track) and a 300-unit one four times as dense, where each kart sits on four times
+// as many triangles; box-versus-triangle tests are most of the step's cost.
 
 #include "../../tests/platform/physics/RoadScenario.h"
 
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -12,13 +16,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "AllocationCounter.h"
 
 namespace {
 
+using kr::Vec3;
 using roadscenario::Road;
 using roadscenario::RoadDriver;
-using kr::Vec3;
 
 // Counts notices so the trigger work cannot be optimised away and the figure says what happened.
 class NoticeCounter : public kr::Component {
@@ -37,11 +43,13 @@ struct RaceScene {
     static constexpr int kTriggers = 150;
 
     // 1251 rows of 9 vertices: 1250 × 8 quads × 2 = 20,000 triangles.
-    Road road{300.0f, 0.24f, 9};
+    Road road;
     kr::Engine engine;
     uint64_t notices = 0;
+    std::vector<RoadDriver*> drivers;
 
-    RaceScene() {
+    // Karts are 1.5 x 1 x 2.5 boxes, or capsules of the same length and height.
+    RaceScene(float roadLength, bool capsuleKarts) : road(roadLength, roadLength / 1250.0f, 9) {
         kr::Scene& scene = engine.scene();
         kr::SceneObject& track = scene.createObject("track");
         track.setLayer(kr::PhysicsLayers::Track);
@@ -61,8 +69,12 @@ struct RaceScene {
             kart.node().setPosition(road.centre[row] + Vec3{static_cast<float>(k % 3 - 1) * 3.0f, 0.55f, 0});
             auto& body = kart.addComponent<kr::PhysicsBody>();
             body.setFreezeRotation(true);
-            kart.addComponent<kr::BoxCollider>(Vec3{1.5f, 1.0f, 2.5f});
-            kart.addComponent<RoadDriver>(road, 36.0f + static_cast<float>(k), true);
+            if (capsuleKarts) {
+                kart.addComponent<kr::CapsuleCollider>(0.5f, 2.5f, kr::CapsuleAxis::Z);
+            } else {
+                kart.addComponent<kr::BoxCollider>(Vec3{1.5f, 1.0f, 2.5f});
+            }
+            drivers.push_back(&kart.addComponent<RoadDriver>(road, 36.0f + static_cast<float>(k), true));
             kart.addComponent<NoticeCounter>(notices);
         }
         // Settle onto the road and warm the reused buffers.
@@ -72,9 +84,10 @@ struct RaceScene {
     }
 };
 
-// A whole frame that owes exactly one step: the drivers' onPhysicsStep plus the world step.
+// A whole frame that owes exactly one step: the drivers' onPhysicsStep, the world step and the rest
+// of the frame loop.
 void BM_RaceFrameOneStep(benchmark::State& state) {
-    RaceScene race;
+    RaceScene race(static_cast<float>(state.range(0)), state.range(1) != 0);
     const uint64_t noticesBefore = race.notices;
     const uint64_t allocationsBefore = allocationCount();
     for (auto _ : state) {
@@ -84,28 +97,32 @@ void BM_RaceFrameOneStep(benchmark::State& state) {
     state.counters["allocs"] = static_cast<double>(allocationCount() - allocationsBefore) / steps;
     state.counters["notices"] = static_cast<double>(race.notices - noticesBefore) / steps;
 }
-BENCHMARK(BM_RaceFrameOneStep)->Unit(benchmark::kMicrosecond);
+// Arguments: road length (units), capsule karts (0: boxes).
+BENCHMARK(BM_RaceFrameOneStep)
+    ->Args({1200, 0})
+    ->Args({300, 0})
+    ->Args({1200, 1})
+    ->Unit(benchmark::kMicrosecond);
 
-// The physics world's own step, without the rest of the frame.
+// The physics world's step alone, with the drivers steering as they would before it.
 void BM_PhysicsWorldStep(benchmark::State& state) {
-    RaceScene race;
+    RaceScene race(static_cast<float>(state.range(0)), state.range(1) != 0);
     kr::PhysicsWorld& world = kr::PhysicsWorld::of(race.engine);
     const uint64_t allocationsBefore = allocationCount();
-    int sinceFrame = 0;
     for (auto _ : state) {
-        world.onPhysicsWorldStep(1.0f / 60.0f);
-        // Let the drivers steer (and loop) now and then, outside the timing.
-        if (++sinceFrame == 30) {
-            state.PauseTiming();
-            race.engine.runFrame(1.0 / 60.0);
-            sinceFrame = 0;
-            state.ResumeTiming();
+        for (RoadDriver* driver : race.drivers) {
+            driver->onPhysicsStep();
         }
+        world.onPhysicsWorldStep(1.0f / 60.0f);
     }
-    state.counters["allocs"] = static_cast<double>(allocationCount() - allocationsBefore) /
-                               static_cast<double>(state.iterations());
+    state.counters["allocs"] =
+        static_cast<double>(allocationCount() - allocationsBefore) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_PhysicsWorldStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsWorldStep)
+    ->Args({1200, 0})
+    ->Args({300, 0})
+    ->Args({1200, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -29,7 +29,8 @@ bool BoxCollider::setCenter(const Vec3& center) {
 
 bool BoxCollider::containsPoint(const Vec3& worldPoint) const {
     const Vec3 p = node().inverseTransformPoint(worldPoint) - center_;
-    return std::fabs(p.x) <= size_.x * 0.5f && std::fabs(p.y) <= size_.y * 0.5f && std::fabs(p.z) <= size_.z * 0.5f;
+    return std::fabs(p.x) <= size_.x * 0.5f && std::fabs(p.y) <= size_.y * 0.5f &&
+           std::fabs(p.z) <= size_.z * 0.5f;
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::createShape(const Vec3& worldScale) {

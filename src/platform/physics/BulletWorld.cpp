@@ -25,7 +25,8 @@ void skipPairsWithoutResponse(btBroadphasePair& pair, btCollisionDispatcher& dis
                               const btDispatcherInfo& info) {
     const auto* body0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* body1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (((body0->getCollisionFlags() | body1->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0) {
+    if (((body0->getCollisionFlags() | body1->getCollisionFlags()) &
+         btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0) {
         return;
     }
     if (body0->isStaticOrKinematicObject() && body1->isStaticOrKinematicObject()) {
@@ -46,7 +47,8 @@ bool PhysicsPairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBro
     return (owner0 != 0 || owner1 != 0) && owner0 != owner1;
 }
 
-PhysicsDispatcher::PhysicsDispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {
+PhysicsDispatcher::PhysicsDispatcher(btCollisionConfiguration* configuration)
+    : btCollisionDispatcher(configuration) {
     setNearCallback(&skipPairsWithoutResponse);
 }
 

@@ -12,7 +12,9 @@
 namespace kr {
 namespace {
 
-float component(const Vec3& v, CapsuleAxis axis) { return v[static_cast<int>(axis)]; }
+float component(const Vec3& v, CapsuleAxis axis) {
+    return v[static_cast<int>(axis)];
+}
 
 // The larger scale of the two axes across the capsule.
 float acrossScale(const Vec3& s, CapsuleAxis axis) {

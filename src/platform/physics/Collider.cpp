@@ -35,9 +35,13 @@ PhysicsBody* Collider::attachedBody() const {
     return PhysicsWorld::findBodyFor(*this);
 }
 
-bool Collider::containsPoint(const Vec3& /*worldPoint*/) const { return false; }
+bool Collider::containsPoint(const Vec3& /*worldPoint*/) const {
+    return false;
+}
 
-void Collider::onEnabled() { PhysicsWorld::of(engine()).attachCollider(*this); }
+void Collider::onEnabled() {
+    PhysicsWorld::of(engine()).attachCollider(*this);
+}
 
 void Collider::onDisabled() {
     if (world_ != nullptr) {

@@ -61,10 +61,10 @@ protected:
 private:
     friend class PhysicsWorld;
 
-    PhysicsWorld* world_ = nullptr; // set while in the world
+    PhysicsWorld* world_ = nullptr;     // set while in the world
     std::weak_ptr<PhysicsWorld*> home_; // the world that may still hold notices about this collider
-    PhysicsBody* body_ = nullptr; // bound body while in the world
-    uint64_t id_ = 0;             // registration serial, the order notices go out in
+    PhysicsBody* body_ = nullptr;       // bound body while in the world
+    uint64_t id_ = 0;                   // registration serial, the order notices go out in
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> standalone_; // static solids, meshes and triggers
     int childIndex_ = -1;                           // index in the body's compound shape

@@ -10,8 +10,8 @@ namespace kr {
 class Collider;
 
 struct ContactPoint {
-    Vec3 position;          // world space, midway between the two surfaces
-    Vec3 normal;            // unit, pointing from the other collider toward this one
+    Vec3 position;           // world space, midway between the two surfaces
+    Vec3 normal;             // unit, pointing from the other collider toward this one
     float separation = 0.0f; // negative while the shapes overlap
 };
 

@@ -37,7 +37,9 @@ public:
     };
 
     void line(const Vec3& from, const Vec3& to, const Color& color) { lines_.push_back({from, to, color}); }
-    void sphere(const Vec3& center, float radius, const Color& color) { spheres_.push_back({center, radius, color}); }
+    void sphere(const Vec3& center, float radius, const Color& color) {
+        spheres_.push_back({center, radius, color});
+    }
     void text(const Vec3& position, std::string text, const Color& color) {
         texts_.push_back({position, std::move(text), color});
     }

@@ -22,7 +22,8 @@ struct MeshStorage {
     MeshStorage(std::vector<btScalar> v, std::vector<int> i)
         : vertices(std::move(v)), indices(std::move(i)),
           array(static_cast<int>(indices.size() / 3), indices.data(), 3 * static_cast<int>(sizeof(int)),
-                static_cast<int>(vertices.size() / 3), vertices.data(), 3 * static_cast<int>(sizeof(btScalar))) {}
+                static_cast<int>(vertices.size() / 3), vertices.data(),
+                3 * static_cast<int>(sizeof(btScalar))) {}
 };
 
 class OwningMeshShape final : public btBvhTriangleMeshShape {
@@ -46,7 +47,8 @@ std::string MeshCollider::validateMesh(const std::vector<Vec3>& localVertices,
         return "index count " + std::to_string(triangleIndices.size()) + " is not a multiple of 3";
     }
     constexpr size_t kMaxVertices = static_cast<size_t>(std::numeric_limits<int>::max() / 3);
-    if (localVertices.size() > kMaxVertices || triangleIndices.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    if (localVertices.size() > kMaxVertices ||
+        triangleIndices.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
         return "mesh too large";
     }
     for (size_t i = 0; i < localVertices.size(); ++i) {
@@ -56,8 +58,8 @@ std::string MeshCollider::validateMesh(const std::vector<Vec3>& localVertices,
     }
     for (size_t i = 0; i < triangleIndices.size(); ++i) {
         if (triangleIndices[i] >= localVertices.size()) {
-            return "index " + std::to_string(i) + " is " + std::to_string(triangleIndices[i]) + ", past the " +
-                   std::to_string(localVertices.size()) + " vertices";
+            return "index " + std::to_string(i) + " is " + std::to_string(triangleIndices[i]) +
+                   ", past the " + std::to_string(localVertices.size()) + " vertices";
         }
     }
     return {};
@@ -87,7 +89,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::createShape(const Vec3& worldSca
         vertices.push_back(v.z * worldScale.z);
     }
     std::vector<int> indices(indices_.begin(), indices_.end());
-    return std::make_unique<OwningMeshShape>(std::make_unique<MeshStorage>(std::move(vertices), std::move(indices)));
+    return std::make_unique<OwningMeshShape>(
+        std::make_unique<MeshStorage>(std::move(vertices), std::move(indices)));
 }
 
 } // namespace kr

@@ -39,12 +39,14 @@ void PairTracker::forget(const Collider* collider, std::vector<ColliderPair>& ou
             out.push_back(p);
         }
     }
-    known_.erase(std::remove_if(known_.begin(), known_.end(), [&](const ColliderPair& p) { return p.involves(collider); }),
+    known_.erase(std::remove_if(known_.begin(), known_.end(),
+                                [&](const ColliderPair& p) { return p.involves(collider); }),
                  known_.end());
 }
 
 bool PairTracker::knows(const Collider* a, const Collider* b) const {
-    return std::any_of(known_.begin(), known_.end(), [&](const ColliderPair& p) { return p.involves(a) && p.involves(b); });
+    return std::any_of(known_.begin(), known_.end(),
+                       [&](const ColliderPair& p) { return p.involves(a) && p.involves(b); });
 }
 
 } // namespace kr

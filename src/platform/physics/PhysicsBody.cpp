@@ -40,16 +40,24 @@ PhysicsBody::~PhysicsBody() {
     compound_.reset();
 }
 
-Vec3 PhysicsBody::position() const { return node().position(); }
+Vec3 PhysicsBody::position() const {
+    return node().position();
+}
 void PhysicsBody::setPosition(const Vec3& position) {
     if (!refuseNonFinite(position, "position")) {
         node().setPosition(position);
     }
 }
-Quat PhysicsBody::rotation() const { return node().rotation(); }
-void PhysicsBody::setRotation(const Quat& rotation) { node().setRotation(rotation); }
+Quat PhysicsBody::rotation() const {
+    return node().rotation();
+}
+void PhysicsBody::setRotation(const Quat& rotation) {
+    node().setRotation(rotation);
+}
 
-Vec3 PhysicsBody::velocity() const { return bullet::fromBt(rigid_->getLinearVelocity()); }
+Vec3 PhysicsBody::velocity() const {
+    return bullet::fromBt(rigid_->getLinearVelocity());
+}
 
 void PhysicsBody::setVelocity(const Vec3& velocity) {
     if (refuseNonFinite(velocity, "velocity")) {
@@ -58,7 +66,9 @@ void PhysicsBody::setVelocity(const Vec3& velocity) {
     rigid_->setLinearVelocity(bullet::toBt(velocity));
 }
 
-Vec3 PhysicsBody::angularVelocity() const { return bullet::fromBt(rigid_->getAngularVelocity()); }
+Vec3 PhysicsBody::angularVelocity() const {
+    return bullet::fromBt(rigid_->getAngularVelocity());
+}
 
 void PhysicsBody::setAngularVelocity(const Vec3& angularVelocity) {
     if (refuseNonFinite(angularVelocity, "angular velocity")) {
@@ -165,7 +175,9 @@ void PhysicsBody::applyAngularFactor() {
     rigid_->setAngularFactor(btVector3(lockX_ ? 0.0f : 1.0f, lockY_ ? 0.0f : 1.0f, lockZ_ ? 0.0f : 1.0f));
 }
 
-void PhysicsBody::onEnabled() { PhysicsWorld::of(engine()).attachBody(*this); }
+void PhysicsBody::onEnabled() {
+    PhysicsWorld::of(engine()).attachBody(*this);
+}
 
 void PhysicsBody::onDisabled() {
     if (world_ != nullptr) {

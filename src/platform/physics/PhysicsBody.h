@@ -34,9 +34,9 @@ public:
     Quat rotation() const;
     void setRotation(const Quat& rotation);
 
-    Vec3 velocity() const;                    // units per second
-    void setVelocity(const Vec3& velocity);   // replaces the velocity
-    Vec3 angularVelocity() const;             // radians per second about world axes
+    Vec3 velocity() const;                  // units per second
+    void setVelocity(const Vec3& velocity); // replaces the velocity
+    Vec3 angularVelocity() const;           // radians per second about world axes
     void setAngularVelocity(const Vec3& angularVelocity);
     // A force (mass x units/s²) acting through the next step only.
     void addForce(const Vec3& force);

@@ -27,7 +27,9 @@ public:
     bool setLayersCollide(int a, int b, bool collide);
     bool layersCollide(int a, int b) const;
     // Bit i set when `layer` collides with layer i; 0 for a bad number.
-    uint32_t collisionMask(int layer) const { return isValid(layer) ? masks_[static_cast<size_t>(layer)] : 0u; }
+    uint32_t collisionMask(int layer) const {
+        return isValid(layer) ? masks_[static_cast<size_t>(layer)] : 0u;
+    }
 
     // Bumps on every matrix change, so the world can re-filter what it has already paired.
     uint64_t revision() const { return revision_; }

@@ -20,8 +20,7 @@ btTransform colliderWorldTransform(const Collider& collider, const Vec3& offset)
     return bullet::toBt(node.transformPoint(offset), node.rotation());
 }
 
-template <typename T>
-void eraseValue(std::vector<T*>& values, const T* value) {
+template <typename T> void eraseValue(std::vector<T*>& values, const T* value) {
     values.erase(std::remove(values.begin(), values.end(), value), values.end());
 }
 
@@ -44,7 +43,9 @@ PhysicsWorld::~PhysicsWorld() {
     pendingExits_.clear();
 }
 
-PhysicsWorld& PhysicsWorld::of(Engine& engine) { return engine.ensureService<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::of(Engine& engine) {
+    return engine.ensureService<PhysicsWorld>();
+}
 
 void PhysicsWorld::setGravity(const Vec3& gravity) {
     gravity_ = gravity;
@@ -124,7 +125,8 @@ void PhysicsWorld::flushExitsOf(const Collider& collider) {
 
 void PhysicsWorld::forgetCollider(const Collider& collider) {
     auto involves = [&](const PendingExit& e) { return e.pair.involves(&collider); };
-    pendingExits_.erase(std::remove_if(pendingExits_.begin(), pendingExits_.end(), involves), pendingExits_.end());
+    pendingExits_.erase(std::remove_if(pendingExits_.begin(), pendingExits_.end(), involves),
+                        pendingExits_.end());
     deliveringExits_.erase(std::remove_if(deliveringExits_.begin(), deliveringExits_.end(), involves),
                            deliveringExits_.end());
 }
@@ -222,7 +224,8 @@ void PhysicsWorld::plugCollider(Collider& collider, PhysicsBody* body) {
     }
     if (body != nullptr && !collider.trigger_ && !collider.isConcave()) {
         const btTransform bodyPlacement = bullet::toBt(body->node().position(), body->node().rotation());
-        const btTransform relative = bodyPlacement.inverse() * colliderWorldTransform(collider, collider.shapeOffset());
+        const btTransform relative =
+            bodyPlacement.inverse() * colliderWorldTransform(collider, collider.shapeOffset());
         collider.childIndex_ = body->compound_->getNumChildShapes();
         body->compound_->addChildShape(relative, collider.shape_.get());
         body->children_.push_back(&collider);
@@ -235,7 +238,8 @@ void PhysicsWorld::plugCollider(Collider& collider, PhysicsBody* body) {
     object->setUserPointer(&collider);
     object->setUserIndex(static_cast<int>(bullet::ObjectKind::Collider));
     object->setUserIndex2(body != nullptr ? body->serial_ : 0);
-    int flags = body != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    int flags =
+        body != nullptr ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (collider.trigger_) {
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     }

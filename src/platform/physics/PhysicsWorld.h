@@ -14,7 +14,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 class btCollisionObject;
@@ -71,8 +70,9 @@ public:
     // skipped unless asked for, and so is any collider the ray starts inside. Bad input (non-finite
     // values, a zero direction, a negative length) logs an error and misses. Rays see the placements of
     // the last physics step and colliders added since.
-    std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance = Unlimited,
-                                      uint32_t layerMask = ~0u, bool hitTriggers = false) const;
+    std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction,
+                                      float maxDistance = Unlimited, uint32_t layerMask = ~0u,
+                                      bool hitTriggers = false) const;
 
     // Where debug lines go: rays cast and, each step, the trigger volumes. Null (the default) draws
     // nothing. Compiled out with KR_DEBUG_DRAW=0.
@@ -119,10 +119,11 @@ private:
     // The step.
     void applyFilterChanges();
     void pushPlacements();
-    void applyDrag(float stepSeconds);
+    void prepareVelocities(float stepSeconds);
     void sweepRiderBounds(float stepSeconds);
     void pullPlacements();
     void findTriggerOverlaps();
+    void addTriggerPair(Collider& x, Collider& y);
     void findContacts();
     void dispatchNotices();
     void drawTriggers() const;
@@ -151,7 +152,6 @@ private:
     std::vector<PendingExit> pendingExits_;
     std::vector<PendingExit> deliveringExits_;
     std::vector<ColliderPair> forgotten_;
-    std::vector<std::pair<Collider*, Collider*>> overlapHits_;
 };
 
 } // namespace kr

@@ -26,8 +26,9 @@ Collider* rayCollider(const btCollisionWorld::LocalRayResult& result) {
         }
         const int index = result.m_localShapeInfo->m_triangleIndex;
         const auto& children = static_cast<PhysicsBody*>(object->getUserPointer())->colliders();
-        return index >= 0 && static_cast<size_t>(index) < children.size() ? children[static_cast<size_t>(index)]
-                                                                          : nullptr;
+        return index >= 0 && static_cast<size_t>(index) < children.size()
+                   ? children[static_cast<size_t>(index)]
+                   : nullptr;
     }
     case bullet::ObjectKind::None:
         break;
@@ -47,7 +48,8 @@ struct ClosestHit final : btCollisionWorld::RayResultCallback {
         switch (static_cast<bullet::ObjectKind>(object->getUserIndex())) {
         case bullet::ObjectKind::Collider: {
             const auto* c = static_cast<const Collider*>(object->getUserPointer());
-            return (hitTriggers || !c->isTrigger()) && (PhysicsLayers::maskOf(c->object().layer()) & layerMask) != 0;
+            return (hitTriggers || !c->isTrigger()) &&
+                   (PhysicsLayers::maskOf(c->object().layer()) & layerMask) != 0;
         }
         case bullet::ObjectKind::Body:
             // Layers of a body's colliders can differ; each child is checked when it is hit.
@@ -63,15 +65,16 @@ struct ClosestHit final : btCollisionWorld::RayResultCallback {
         if (hit == nullptr || result.m_hitFraction >= m_closestHitFraction) {
             return m_closestHitFraction;
         }
-        if ((PhysicsLayers::maskOf(hit->object().layer()) & layerMask) == 0 || (!hitTriggers && hit->isTrigger()) ||
-            hit->containsPoint(origin)) {
+        if ((PhysicsLayers::maskOf(hit->object().layer()) & layerMask) == 0 ||
+            (!hitTriggers && hit->isTrigger()) || hit->containsPoint(origin)) {
             return m_closestHitFraction;
         }
         m_closestHitFraction = result.m_hitFraction;
         m_collisionObject = result.m_collisionObject;
         collider = hit;
-        normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                    : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        normal = normalInWorldSpace
+                     ? result.m_hitNormalLocal
+                     : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         return m_closestHitFraction;
     }
 };
@@ -127,8 +130,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
     float tEnter = 0.0f;
     float tExit = length;
     const bool crosses = length > 0.0f && bullet_->world().getNumCollisionObjects() > 0 &&
-                         clipToBox(origin, unit, bullet::fromBt(worldMin) - pad, bullet::fromBt(worldMax) + pad,
-                                   tEnter, tExit);
+                         clipToBox(origin, unit, bullet::fromBt(worldMin) - pad,
+                                   bullet::fromBt(worldMax) + pad, tEnter, tExit);
     std::optional<RaycastHit> found;
     if (crosses) {
         const btVector3 from = bullet::toBt(origin + unit * tEnter);

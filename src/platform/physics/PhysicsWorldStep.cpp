@@ -39,30 +39,34 @@ bool isTriggerObject(const btCollisionObject* object) {
     return static_cast<const Collider*>(object->getUserPointer())->isTrigger();
 }
 
-// Collects the colliders of a trigger pair that really overlap (penetration, not bounding boxes).
-struct OverlapProbe final : btCollisionWorld::ContactResultCallback {
-    using Hit = std::pair<Collider*, Collider*>;
-    std::vector<Hit>* hits = nullptr;
-
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int /*partId0*/,
-                             int index0, const btCollisionObjectWrapper* wrap1, int /*partId1*/, int index1) override {
-        if (point.getDistance() > 0.0f) {
-            return 0.0f;
-        }
-        Collider* a = colliderOf(wrap0->getCollisionObject(), index0);
-        Collider* b = colliderOf(wrap1->getCollisionObject(), index1);
-        if (a != nullptr && b != nullptr && a != b) {
-            const bool known = std::any_of(hits->begin(), hits->end(),
-                                           [&](const Hit& h) { return (h.first == a && h.second == b) || (h.first == b && h.second == a); });
-            if (!known) {
-                hits->push_back({a, b});
-            }
-        }
-        return 0.0f;
+// Records whether two shapes penetrate. Bullet's box and sphere algorithms report through this.
+class OverlapResult final : public btManifoldResult {
+public:
+    OverlapResult(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b)
+        : btManifoldResult(a, b) {}
+    void addContactPoint(const btVector3& /*normalOnBInWorld*/, const btVector3& /*pointInWorld*/,
+                         btScalar depth) override {
+        overlapping = overlapping || depth <= 0.0f;
     }
+    bool overlapping = false;
 };
 
-bool hearsNotices(const Component& component) { return component.isLive() && !component.object().pendingDestroy(); }
+bool shapesOverlap(btCollisionDispatcher& dispatcher, const btDispatcherInfo& info,
+                   const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b) {
+    btCollisionAlgorithm* algorithm = dispatcher.findAlgorithm(&a, &b, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+    if (algorithm == nullptr) {
+        return false;
+    }
+    OverlapResult result(&a, &b);
+    algorithm->processCollision(&a, &b, info, &result);
+    algorithm->~btCollisionAlgorithm();
+    dispatcher.freeCollisionAlgorithm(algorithm);
+    return result.overlapping;
+}
+
+bool hearsNotices(const Component& component) {
+    return component.isLive() && !component.object().pendingDestroy();
+}
 
 } // namespace
 
@@ -72,7 +76,7 @@ void PhysicsWorld::onPhysicsWorldStep(float stepSeconds) {
     }
     applyFilterChanges();
     pushPlacements();
-    applyDrag(stepSeconds);
+    prepareVelocities(stepSeconds);
     sweepRiderBounds(stepSeconds);
     bullet_->world().stepSimulation(stepSeconds, 0, stepSeconds);
     pullPlacements();
@@ -91,7 +95,8 @@ void PhysicsWorld::applyFilterChanges() {
     appliedLayerRevision_ = layers_.revision();
     btDiscreteDynamicsWorld& world = bullet_->world();
     for (Collider* collider : colliders_) {
-        if (collider->standalone_ && (matrixChanged || collider->object().layer() != collider->filterLayer_)) {
+        if (collider->standalone_ &&
+            (matrixChanged || collider->object().layer() != collider->filterLayer_)) {
             // Re-adding is the one way to make Bullet forget pairs the new filter forbids.
             world.removeCollisionObject(collider->standalone_.get());
             addStandaloneToBullet(*collider);
@@ -139,11 +144,12 @@ void PhysicsWorld::pushPlacements() {
             continue;
         }
         collider.stamp_ = stamp;
-        const btTransform placement = bullet::toBt(collider.node().transformPoint(collider.shapeOffset()),
-                                                   collider.node().rotation());
+        const btTransform placement =
+            bullet::toBt(collider.node().transformPoint(collider.shapeOffset()), collider.node().rotation());
         if (child) {
             const btTransform bodyPlacement = bullet::toBt(body->node().position(), body->node().rotation());
-            body->compound_->updateChildTransform(collider.childIndex_, bodyPlacement.inverse() * placement, true);
+            body->compound_->updateChildTransform(collider.childIndex_, bodyPlacement.inverse() * placement,
+                                                  true);
         } else {
             collider.standalone_->setWorldTransform(placement);
             if (body == nullptr) {
@@ -153,7 +159,7 @@ void PhysicsWorld::pushPlacements() {
     }
 }
 
-void PhysicsWorld::applyDrag(float stepSeconds) {
+void PhysicsWorld::prepareVelocities(float stepSeconds) {
     for (PhysicsBody* body : bodies_) {
         btRigidBody& rigid = *body->rigid_;
         if (body->kinematic_) {
@@ -161,7 +167,8 @@ void PhysicsWorld::applyDrag(float stepSeconds) {
             continue;
         }
         if (body->drag_ > 0.0f) {
-            rigid.setLinearVelocity(rigid.getLinearVelocity() * std::max(0.0f, 1.0f - body->drag_ * stepSeconds));
+            rigid.setLinearVelocity(rigid.getLinearVelocity() *
+                                    std::max(0.0f, 1.0f - body->drag_ * stepSeconds));
         }
         if (body->angularDrag_ > 0.0f) {
             rigid.setAngularVelocity(rigid.getAngularVelocity() *
@@ -190,7 +197,8 @@ void PhysicsWorld::sweepRiderBounds(float stepSeconds) {
             hi.setMax(hi + travel);
         }
         const btVector3 pad(kPad, kPad, kPad);
-        bullet_->broadphase().setAabb(object.getBroadphaseHandle(), lo - pad, hi + pad, &bullet_->dispatcher());
+        bullet_->broadphase().setAabb(object.getBroadphaseHandle(), lo - pad, hi + pad,
+                                      &bullet_->dispatcher());
     }
 }
 
@@ -217,35 +225,58 @@ void PhysicsWorld::pullPlacements() {
     }
 }
 
+void PhysicsWorld::addTriggerPair(Collider& x, Collider& y) {
+    if (!layers_.layersCollide(x.object().layer(), y.object().layer())) {
+        return;
+    }
+    const bool xFirst = x.id_ < y.id_;
+    ColliderPair pair;
+    pair.a = xFirst ? &x : &y;
+    pair.b = xFirst ? &y : &x;
+    pair.idA = pair.a->id_;
+    pair.idB = pair.b->id_;
+    if (triggers_.findThisStep(pair.idA, pair.idB) == nullptr) {
+        triggers_.add(pair);
+    }
+}
+
 void PhysicsWorld::findTriggerOverlaps() {
+    // Exact shape tests on the broadphase's candidate pairs that involve a trigger. A body is tested
+    // child by child (a trigger is never a body), which names the collider and, unlike Bullet's
+    // compound path, allocates nothing.
     triggers_.beginStep();
+    PhysicsDispatcher& dispatcher = bullet_->dispatcher();
+    const btDispatcherInfo& info = bullet_->world().getDispatchInfo();
     btBroadphasePairArray& pairs = bullet_->broadphase().getOverlappingPairCache()->getOverlappingPairArray();
-    std::vector<std::pair<Collider*, Collider*>>& hits = overlapHits_;
-    OverlapProbe probe;
-    probe.hits = &hits;
     for (int i = 0; i < pairs.size(); ++i) {
         auto* object0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
         auto* object1 = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
         if (!isTriggerObject(object0) && !isTriggerObject(object1)) {
             continue;
         }
-        hits.clear();
-        bullet_->world().contactPairTest(object0, object1, probe);
-        for (const auto& [x, y] : hits) {
-            if (!x->isTrigger() && !y->isTrigger()) {
-                continue;
+        if (static_cast<bullet::ObjectKind>(object0->getUserIndex()) == bullet::ObjectKind::Body) {
+            std::swap(object0, object1);
+        }
+        // object0 is a standalone collider now; object1 may be a body.
+        auto* first = static_cast<Collider*>(object0->getUserPointer());
+        const btCollisionObjectWrapper wrap0(nullptr, object0->getCollisionShape(), object0,
+                                             object0->getWorldTransform(), -1, -1);
+        if (static_cast<bullet::ObjectKind>(object1->getUserIndex()) == bullet::ObjectKind::Collider) {
+            const btCollisionObjectWrapper wrap1(nullptr, object1->getCollisionShape(), object1,
+                                                 object1->getWorldTransform(), -1, -1);
+            if (shapesOverlap(dispatcher, info, wrap0, wrap1)) {
+                addTriggerPair(*first, *static_cast<Collider*>(object1->getUserPointer()));
             }
-            if (!layers_.layersCollide(x->object().layer(), y->object().layer())) {
-                continue;
-            }
-            const bool xFirst = x->id_ < y->id_;
-            ColliderPair pair;
-            pair.a = xFirst ? x : y;
-            pair.b = xFirst ? y : x;
-            pair.idA = pair.a->id_;
-            pair.idB = pair.b->id_;
-            if (triggers_.findThisStep(pair.idA, pair.idB) == nullptr) {
-                triggers_.add(pair);
+            continue;
+        }
+        auto* body = static_cast<PhysicsBody*>(object1->getUserPointer());
+        const btCompoundShape& compound = *body->compound_;
+        for (int c = 0; c < compound.getNumChildShapes(); ++c) {
+            const btTransform childPlacement = object1->getWorldTransform() * compound.getChildTransform(c);
+            const btCollisionObjectWrapper childWrap(nullptr, compound.getChildShape(c), object1,
+                                                     childPlacement, -1, c);
+            if (shapesOverlap(dispatcher, info, wrap0, childWrap)) {
+                addTriggerPair(*first, *body->children_[static_cast<size_t>(c)]);
             }
         }
     }
@@ -287,7 +318,8 @@ void PhysicsWorld::findContacts() {
                 contacts_.add(fresh);
                 pair = contacts_.findThisStep(idA, idB);
             }
-            // Bullet's normal points from body 1 toward body 0; store it as the pair's first collider sees it.
+            // Bullet's normal points from body 1 toward body 0; store it as the pair's first collider sees
+            // it.
             const Vec3 normal = bullet::fromBt(point.m_normalWorldOnB);
             ContactPoint out;
             out.position = bullet::fromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);

@@ -26,7 +26,8 @@ TEST_F(BodyTest, GravityAcceleratesOnlyBodiesThatUseIt) {
     frames(60);
     EXPECT_NEAR(falling.getComponent<kr::PhysicsBody>()->velocity().y, -9.81f, 0.01f);
     EXPECT_NEAR(falling.node().position().y, 100.0f - 0.5f * 9.81f, 0.1f);
-    EXPECT_FLOAT_EQ(floating.getComponent<kr::PhysicsBody>()->velocity().y, 3.0f) << "keeps its vertical speed";
+    EXPECT_FLOAT_EQ(floating.getComponent<kr::PhysicsBody>()->velocity().y, 3.0f)
+        << "keeps its vertical speed";
     EXPECT_NEAR(floating.node().position().y, 103.0f, 1e-3f);
 
     world.setGravity({0, 0, 0});
@@ -133,8 +134,8 @@ TEST_F(BodyTest, DragSlowsAndKinematicIgnoresGravity) {
     lift.addComponent<kr::PhysicsBody>().setKinematic(true);
     lift.addComponent<kr::SphereCollider>();
     frames(60);
-    EXPECT_NEAR(kart.getComponent<kr::PhysicsBody>()->velocity().z, 10.0f * std::pow(1.0f - 1.0f / 60.0f, 60.0f),
-                0.01f);
+    EXPECT_NEAR(kart.getComponent<kr::PhysicsBody>()->velocity().z,
+                10.0f * std::pow(1.0f - 1.0f / 60.0f, 60.0f), 0.01f);
     EXPECT_EQ(lift.node().position(), (Vec3{20, 0, 0}));
 }
 

@@ -12,7 +12,8 @@ TEST_F(ContactTest, LandingBoxTouchesOnceWithPointsFacingEachSide) {
     kr::SceneObject& ground = staticBox("ground", {0, 0, 0}, {20, 1, 20});
     frames(60);
 
-    EXPECT_EQ(changes(), (std::vector<std::string>{"kart contact-enter ground", "ground contact-enter kart"}));
+    EXPECT_EQ(changes(),
+              (std::vector<std::string>{"kart contact-enter ground", "ground contact-enter kart"}));
     EXPECT_GT(count("kart contact-stay ground"), 10);
 
     const kr::Contact& kartSide = kart.getComponent<NoticeLog>()->lastContact;

@@ -76,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MeshCase{"good", kTriangle, {0, 1, 2}, ""}, MeshCase{"empty", {}, {}, ""},
                       MeshCase{"partialTriangle", kTriangle, {0, 1}, "not a multiple of 3"},
                       MeshCase{"indexPastEnd", kTriangle, {0, 1, 3}, "index 2 is 3, past the 3 vertices"},
-                      MeshCase{"nanVertex", {{0, 0, 0}, {std::nanf(""), 0, 0}, {0, 0, 1}}, {0, 1, 2},
+                      MeshCase{"nanVertex",
+                               {{0, 0, 0}, {std::nanf(""), 0, 0}, {0, 0, 1}},
+                               {0, 1, 2},
                                "vertex 1 is not finite"}),
     [](const auto& param) { return std::string(param.param.name); });
 

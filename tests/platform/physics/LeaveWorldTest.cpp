@@ -42,22 +42,39 @@ TEST_P(LeaveWorldTest, ExitOnTheNextStepToTheLiveSideOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rule, LeaveWorldTest,
-    ::testing::Values(
-        LeaveCase{"kartDeactivated", [](kr::SceneObject& k, kr::SceneObject&) { k.setActive(false); },
-                  {"zone exit kart"}, [](kr::SceneObject& k, kr::SceneObject&) { k.setActive(true); }},
-        LeaveCase{"zoneDeactivated", [](kr::SceneObject&, kr::SceneObject& z) { z.setActive(false); },
-                  {"kart exit zone"}, [](kr::SceneObject&, kr::SceneObject& z) { z.setActive(true); }},
-        // Only the collider goes: the kart's other components are still live and hear about it.
-        LeaveCase{"kartColliderDisabled",
-                  [](kr::SceneObject& k, kr::SceneObject&) { k.getComponent<kr::BoxCollider>()->setEnabled(false); },
-                  {"kart exit zone", "zone exit kart"},
-                  [](kr::SceneObject& k, kr::SceneObject&) { k.getComponent<kr::BoxCollider>()->setEnabled(true); }},
-        LeaveCase{"kartBodyDisabledLeavesAStaticBox",
-                  [](kr::SceneObject& k, kr::SceneObject&) { k.getComponent<kr::PhysicsBody>()->setEnabled(false); },
-                  {"kart exit zone", "zone exit kart"},
-                  [](kr::SceneObject& k, kr::SceneObject&) { k.getComponent<kr::PhysicsBody>()->setEnabled(true); }},
-        LeaveCase{"kartDestroyed", [](kr::SceneObject& k, kr::SceneObject&) { k.destroy(); }, {"zone exit kart"}, {}},
-        LeaveCase{"zoneDestroyed", [](kr::SceneObject&, kr::SceneObject& z) { z.destroy(); }, {"kart exit zone"}, {}}),
+    ::testing::Values(LeaveCase{"kartDeactivated",
+                                [](kr::SceneObject& k, kr::SceneObject&) { k.setActive(false); },
+                                {"zone exit kart"},
+                                [](kr::SceneObject& k, kr::SceneObject&) { k.setActive(true); }},
+                      LeaveCase{"zoneDeactivated",
+                                [](kr::SceneObject&, kr::SceneObject& z) { z.setActive(false); },
+                                {"kart exit zone"},
+                                [](kr::SceneObject&, kr::SceneObject& z) { z.setActive(true); }},
+                      // Only the collider goes: the kart's other components are still live and hear about it.
+                      LeaveCase{"kartColliderDisabled",
+                                [](kr::SceneObject& k, kr::SceneObject&) {
+                                    k.getComponent<kr::BoxCollider>()->setEnabled(false);
+                                },
+                                {"kart exit zone", "zone exit kart"},
+                                [](kr::SceneObject& k, kr::SceneObject&) {
+                                    k.getComponent<kr::BoxCollider>()->setEnabled(true);
+                                }},
+                      LeaveCase{"kartBodyDisabledLeavesAStaticBox",
+                                [](kr::SceneObject& k, kr::SceneObject&) {
+                                    k.getComponent<kr::PhysicsBody>()->setEnabled(false);
+                                },
+                                {"kart exit zone", "zone exit kart"},
+                                [](kr::SceneObject& k, kr::SceneObject&) {
+                                    k.getComponent<kr::PhysicsBody>()->setEnabled(true);
+                                }},
+                      LeaveCase{"kartDestroyed",
+                                [](kr::SceneObject& k, kr::SceneObject&) { k.destroy(); },
+                                {"zone exit kart"},
+                                {}},
+                      LeaveCase{"zoneDestroyed",
+                                [](kr::SceneObject&, kr::SceneObject& z) { z.destroy(); },
+                                {"kart exit zone"},
+                                {}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // A coin destroys itself the moment a kart touches it, inside the enter notice. It is freed at the end

@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{PhysicsLayers::maskOf(PhysicsLayers::OffTrack), "offtrack"},
                       MaskCase{~PhysicsLayers::maskOf(PhysicsLayers::Track), "offtrack"},
                       MaskCase{PhysicsLayers::maskOf(PhysicsLayers::Default), "ground"},
-                      MaskCase{PhysicsLayers::maskOf(PhysicsLayers::LandingPad), "miss"}, MaskCase{0u, "miss"}));
+                      MaskCase{PhysicsLayers::maskOf(PhysicsLayers::LandingPad), "miss"},
+                      MaskCase{0u, "miss"}));
 
 TEST_F(RaycastTest, HitReportsPointNormalAndDistance) {
     const auto hit = world.raycast({1, 10, 0.5f}, Vec3::down(), 100.0f);
@@ -71,7 +72,8 @@ TEST_F(RaycastTest, UnlimitedRayFromFarAwayIsStillExact) {
 TEST_F(RaycastTest, TriggersAreSkippedUnlessAskedFor) {
     triggerBox("boostPad", {0, 2, 0}, {4, 1, 4}, PhysicsLayers::Track);
     EXPECT_EQ(nameOf(world.raycast({0, 10, 0}, Vec3::down())), "track");
-    EXPECT_EQ(nameOf(world.raycast({0, 10, 0}, Vec3::down(), kr::PhysicsWorld::Unlimited, ~0u, true)), "boostPad");
+    EXPECT_EQ(nameOf(world.raycast({0, 10, 0}, Vec3::down(), kr::PhysicsWorld::Unlimited, ~0u, true)),
+              "boostPad");
 }
 
 TEST_F(RaycastTest, RayStartingInsideAColliderPassesThroughIt) {

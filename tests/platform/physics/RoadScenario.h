@@ -36,7 +36,8 @@ struct Road {
     std::vector<uint32_t> indices;
 
     static float height(float s) {
-        return 1.0f * std::sin(2.0f * kr::mathf::kPi * s / 100.0f) + 0.8f * std::sin(2.0f * kr::mathf::kPi * s / 230.0f);
+        return 1.0f * std::sin(2.0f * kr::mathf::kPi * s / 100.0f) +
+               0.8f * std::sin(2.0f * kr::mathf::kPi * s / 230.0f);
     }
     static float heading(float s) { return 0.5f * std::sin(2.0f * kr::mathf::kPi * s / 200.0f); }
 
@@ -51,13 +52,15 @@ struct Road {
             const Vec3 c{flat.x, height(s), flat.z};
             centre.push_back(c);
             for (int i = 0; i < across; ++i) {
-                const float offset = -kHalfWidth + 2.0f * kHalfWidth * static_cast<float>(i) / static_cast<float>(across - 1);
+                const float offset =
+                    -kHalfWidth + 2.0f * kHalfWidth * static_cast<float>(i) / static_cast<float>(across - 1);
                 vertices.push_back(c + right * offset);
             }
             flat += forward * step;
         }
         for (int r = 0; r + 1 < rows; ++r) {
-            tangent.push_back((centre[static_cast<size_t>(r + 1)] - centre[static_cast<size_t>(r)]).normalized());
+            tangent.push_back(
+                (centre[static_cast<size_t>(r + 1)] - centre[static_cast<size_t>(r)]).normalized());
             for (int i = 0; i + 1 < across; ++i) {
                 const auto v = [&](int row, int col) { return static_cast<uint32_t>(row * across + col); };
                 indices.insert(indices.end(), {v(r, i), v(r + 1, i), v(r + 1, i + 1)});
@@ -90,7 +93,8 @@ struct Road {
 // centre line, so a benchmark can drive for as long as it likes.
 class RoadDriver : public kr::Component {
 public:
-    RoadDriver(const Road& road, float speed, bool loops = false) : road_(road), speed_(speed), loops_(loops) {}
+    RoadDriver(const Road& road, float speed, bool loops = false)
+        : road_(road), speed_(speed), loops_(loops) {}
 
     void onPhysicsStep() override {
         auto& body = *object().getComponent<kr::PhysicsBody>();

@@ -14,7 +14,8 @@ TEST_F(TriggerTest, BodyPassingThroughReportsOneEnterAndOneExitOnBothObjects) {
     triggerBox("gate", {0, 0, 10}, {4, 4, 1});
     frames(90);
 
-    const std::vector<std::string> expected{"kart enter gate", "gate enter kart", "kart exit gate", "gate exit kart"};
+    const std::vector<std::string> expected{"kart enter gate", "gate enter kart", "kart exit gate",
+                                            "gate exit kart"};
     EXPECT_EQ(changes(), expected);
     EXPECT_GT(count("kart stay gate"), 0);
     EXPECT_EQ(count("kart stay gate"), count("gate stay kart"));
@@ -41,11 +42,12 @@ TEST_P(TriggerMatrixTest, CollisionMatrixDecidesWhetherAnythingIsReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layers, TriggerMatrixTest,
-                         ::testing::Values(MatrixCase{"masked", PhysicsLayers::OutOfRace, 20, PhysicsLayers::OutOfRace, 20, false},
+                         ::testing::Values(MatrixCase{"masked", PhysicsLayers::OutOfRace, 20,
+                                                      PhysicsLayers::OutOfRace, 20, false},
                                            MatrixCase{"maskedEitherOrder", PhysicsLayers::OutOfRace, 20, 20,
                                                       PhysicsLayers::OutOfRace, false},
-                                           MatrixCase{"otherPairMasked", PhysicsLayers::Cart, 20, PhysicsLayers::OutOfRace, 20,
-                                                      true}),
+                                           MatrixCase{"otherPairMasked", PhysicsLayers::Cart, 20,
+                                                      PhysicsLayers::OutOfRace, 20, true}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(TriggerTest, LayerChangeMidRaceEndsTheOverlap) {
@@ -86,7 +88,8 @@ TEST_F(TriggerTest, TriggerOnAChildOfABodyReportsToTheChildAndTheBodyButNotAgain
     staticBox("pad", {0, 0, 2.5f}, {1, 1, 1});
     frames(3);
 
-    EXPECT_EQ(sensor.getComponent<kr::SphereCollider>()->attachedBody(), kart.getComponent<kr::PhysicsBody>());
+    EXPECT_EQ(sensor.getComponent<kr::SphereCollider>()->attachedBody(),
+              kart.getComponent<kr::PhysicsBody>());
     EXPECT_EQ(count("sensor enter pad"), 1);
     EXPECT_EQ(count("kart enter pad"), 1);
     EXPECT_EQ(count("pad enter sensor"), 1);
