@@ -1,0 +1,112 @@
+#include "content/models/OffscreenRace.h"
+
+#include "content/AssetFolder.h"
+#include "content/GameContent.h"
+#include "content/RaceScene.h"
+#include "content/karts/RaceManagers.h"
+#include "content/models/PresentationManagers.h"
+#include "core/GameState.h"
+#include "platform/core/DataFolder.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/core/Random.h"
+#include "platform/render/GlRenderBackend.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Engine.h"
+#include "platform/window/Window.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace kr {
+
+std::unique_ptr<OffscreenRace> OffscreenRace::open(const Settings& settings, std::string* error) {
+    std::unique_ptr<OffscreenRace> race(new OffscreenRace());
+    std::string folder = settings.dataFolder;
+    if (folder.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kartrace-race-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            *error = "cannot make a temporary data folder";
+            return nullptr;
+        }
+        folder = pattern;
+        race->ownedFolder_ = folder;
+    }
+    DataFolder::set(folder);
+    KeyValueStore::resetInstanceForTests();
+    KeyValueStore::instance().setInt("level", settings.levelCounter);
+    GameState::ResetProcessWideState();
+    Random::global().seed(settings.seed);
+
+    ContentResult<GameContent> content = GameContent::load(AssetFolder::path());
+    if (!content) {
+        *error = content.error().text();
+        return nullptr;
+    }
+
+    WindowSettings windowSettings;
+    windowSettings.width = settings.width;
+    windowSettings.height = settings.height;
+    windowSettings.vsync = false;
+    windowSettings.hidden = true;
+    race->window_ = Window::open(windowSettings, error);
+    if (!race->window_) {
+        return nullptr;
+    }
+    auto backend = GlRenderBackend::create(Window::glLoader(), error);
+    if (!backend) {
+        return nullptr;
+    }
+    race->backend_ = backend.get();
+    race->engine_ = std::make_unique<Engine>();
+    Engine& engine = *race->engine_;
+    // Before the scene: the presentation managers author the renderer's settings.
+    race->renderer_ = &engine.addService<Renderer>(std::move(backend));
+    race->renderer_->setOutputSize(race->window_->drawableWidth(), race->window_->drawableHeight());
+
+    auto shared = std::make_shared<const GameContent>(std::move(content).value());
+    engine.scenes().add("Main_Small", [shared](Scene& scene) {
+        RaceScene::build(scene, *shared);
+        buildRaceManagers(scene);
+        buildPresentationManagers(scene);
+    });
+    engine.loadSceneNow("Main_Small");
+    return race;
+}
+
+OffscreenRace::~OffscreenRace() {
+    engine_.reset();
+    GameState::ResetProcessWideState();
+    KeyValueStore::resetInstanceForTests();
+    if (!ownedFolder_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(ownedFolder_, ignored);
+        DataFolder::set({});
+    }
+}
+
+void OffscreenRace::runFrame(bool finish) {
+    window_->pumpEvents();
+    engine_->runFrame(1.0 / 60.0);
+    if (!started_) {
+        GameState* game = GameState::Instance();
+        if (game != nullptr && game->begun() && GameState::currentGameState == EGameState::PreGame) {
+            game->StartGame();
+            started_ = true;
+        }
+    }
+    if (finish) {
+        backend_->gl().Finish();
+    }
+    window_->swapBuffers();
+}
+
+Image OffscreenRace::readPixels() { return renderer_->readPixels(); }
+
+const RenderStats& OffscreenRace::stats() const { return renderer_->stats(); }
+
+bool OffscreenRace::raceOver() const {
+    return started_ && (GameState::currentGameState == EGameState::EndGame ||
+                        GameState::currentGameState == EGameState::PostGame);
+}
+
+} // namespace kr
