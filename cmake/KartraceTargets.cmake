@@ -5,6 +5,10 @@ add_library(kartrace_warnings INTERFACE)
 target_compile_options(kartrace_warnings INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
     -Woverloaded-virtual -Wimplicit-fallthrough)
+# g++ 12 reports -Wrestrict falsely inside std::string concatenation at -O3 (the release build).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(kartrace_warnings INTERFACE -Wno-restrict)
+endif()
 if(KARTRACE_WARNINGS_AS_ERRORS)
     target_compile_options(kartrace_warnings INTERFACE -Werror)
 endif()
