@@ -27,6 +27,22 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
             options.autostart = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
+        } else if (argument == "--report" || argument == "--input" || argument == "--time-limit") {
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+                return argument + " needs a value";
+            }
+            const std::string& value = arguments[++i];
+            if (argument == "--report") {
+                options.report = value;
+            } else if (argument == "--input") {
+                options.inputScript = value;
+            } else {
+                const std::optional<uint64_t> seconds = parseCount(value);
+                if (!seconds || *seconds == 0) {
+                    return "--time-limit needs a whole number of seconds above 0, not \"" + value + "\"";
+                }
+                options.timeLimitSeconds = static_cast<double>(*seconds);
+            }
         } else if (argument == "--frames" || argument == "--seed" || argument == "--data-dir") {
             if (i + 1 >= arguments.size()) {
                 return argument + " needs a value";
@@ -53,12 +69,17 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
 
 std::string AppOptions::usage() {
     return "usage: kartrace [--headless] [--frames N] [--seed N] [--data-dir DIR] [--autostart]\n"
+           "                [--report FILE] [--input FILE] [--time-limit SECONDS]\n"
            "  --headless      run without a window, at a fixed frame time of 1/60 s\n"
            "  --frames N      stop after N frames\n"
            "  --seed N        seed the game's random generator\n"
            "  --data-dir DIR  folder of the saved data (default: $KARTRACE_DATA_DIR or the user's data "
            "folder)\n"
-           "  --autostart     start each race as soon as it is ready, without the start button\n";
+           "  --autostart     start each race as soon as it is ready, without the start button\n"
+           "  --report FILE   headless: write the race's result (ranking, state hash) as JSON to FILE\n"
+           "  --input FILE    headless: play the pointer from a script (<frame> <x> <y> <held>) instead of\n"
+           "                  the bot\n"
+           "  --time-limit S  headless: call the race after S seconds of racing (default 180)\n";
 }
 
 } // namespace kr

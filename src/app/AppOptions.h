@@ -11,11 +11,14 @@ namespace kr {
 
 // The command line of the kartrace binary.
 struct AppOptions {
-    bool headless = false;                        // no window; fixed frames of 1/60 s
-    std::optional<uint64_t> frames;               // stop after this many frames
-    std::optional<uint64_t> seed;                 // seed of the game's random generator
-    std::optional<std::filesystem::path> dataDir; // key-value store and saved files
-    bool autostart = false;                       // start each race as soon as it is in PreGame
+    bool headless = false;                            // no window; fixed frames of 1/60 s
+    std::optional<uint64_t> frames;                   // stop after this many frames
+    std::optional<uint64_t> seed;                     // seed of the game's random generator
+    std::optional<std::filesystem::path> dataDir;     // key-value store and saved files
+    bool autostart = false;                           // start each race as soon as it is in PreGame
+    std::optional<std::filesystem::path> report;      // headless: the race report (JSON) goes here
+    std::optional<std::filesystem::path> inputScript; // headless: a pointer script instead of the bot
+    double timeLimitSeconds = 180.0;                  // headless: race time before the race is called
     bool help = false;
 
     // The options, or a message saying what is wrong with the arguments (argv[0] excluded).

@@ -23,6 +23,7 @@ public:
     bool start(std::string& error);
 
     Engine& engine() { return engine_; }
+    const AppOptions& options() const { return options_; }
     // One frame of `realSeconds`. The last frame allowed by --frames asks the engine to quit, so the
     // components still get onQuit inside it.
     void runFrame(double realSeconds);

@@ -1,17 +1,47 @@
 #include "app/HeadlessRunner.h"
 
 #include "app/GameApp.h"
+#include "app/HeadlessRaceSession.h"
 #include "content/track/TrackReport.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/input/InputScript.h"
 
 #include <iostream>
+#include <variant>
 
 namespace kr {
 
 int HeadlessRunner::run(GameApp& app) {
+    const AppOptions& options = app.options();
+    HeadlessRaceSession::Options race;
+    race.seed = options.seed.value_or(0);
+    race.timeLimitSeconds = options.timeLimitSeconds;
+    race.reportFile = options.report;
+    if (options.inputScript) {
+        const std::optional<std::string> text = readFile(*options.inputScript);
+        if (!text) {
+            std::cerr << "kartrace: cannot read the input script " << options.inputScript->string() << '\n';
+            return 1;
+        }
+        auto parsed = InputScript::parse(*text, options.inputScript->string());
+        if (const std::string* error = std::get_if<std::string>(&parsed)) {
+            std::cerr << "kartrace: " << *error << '\n';
+            return 1;
+        }
+        race.input = std::make_shared<InputScript>(std::get<InputScript>(std::move(parsed)));
+    }
+    HeadlessRaceSession session(app.engine(), race);
+
     TrackReport trackReport;
     while (!app.finished()) {
         app.runFrame(kFrameSeconds);
         trackReport.poll(std::cout);
+        session.afterFrame();
+    }
+    std::string error;
+    if (!session.writeReport(error)) {
+        std::cerr << "kartrace: " << error << '\n';
+        return 1;
     }
     return 0;
 }

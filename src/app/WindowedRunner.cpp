@@ -2,6 +2,8 @@
 
 #include "app/ClearColorRenderer.h"
 #include "app/GameApp.h"
+#include "app/WindowInput.h"
+#include "platform/input/Input.h"
 
 #include <SDL.h>
 
@@ -59,10 +61,19 @@ private:
     SDL_GLContext context_ = nullptr;
 };
 
-bool closeRequested() {
+// Also hands every event to the pointer: the frame's input is ready before the frame runs.
+bool closeRequested(SDL_Window& window, WindowInput& pointer, InputState& state) {
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GL_GetDrawableSize(&window, &drawableWidth, &drawableHeight);
+    SDL_GetWindowSize(&window, &windowWidth, &windowHeight);
+    pointer.beginFrame(state, drawableWidth, drawableHeight, windowWidth, windowHeight);
     SDL_Event event;
     bool close = false;
     while (SDL_PollEvent(&event) != 0) {
+        pointer.handle(event, state);
         if (event.type == SDL_QUIT) {
             close = true;
         } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) {
@@ -87,11 +98,12 @@ int WindowedRunner::run(GameApp& app) {
         return 1;
     }
 
+    WindowInput pointer;
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     int swapInterval = -2; // unknown until the first frame sets it
     while (!app.finished()) {
-        if (closeRequested()) {
+        if (closeRequested(session.window(), pointer, Input::of(app.engine()).mutableState())) {
             // The next frame runs onQuit for every component and ends the loop.
             app.engine().quit();
         }

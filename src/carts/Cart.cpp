@@ -24,11 +24,15 @@ bool itemUnlockingAnimation() {
     return ab != nullptr && ab->ItemUnlockingAnimation();
 }
 
-SceneNode* nodeOf(const Ref<SceneObject>& object) { return object ? &object->node() : nullptr; }
+SceneNode* nodeOf(const Ref<SceneObject>& object) {
+    return object ? &object->node() : nullptr;
+}
 
 } // namespace
 
-float Cart::profileTime(float elapsed, float duration) { return duration > 0.0f ? elapsed / duration : 1.0f; }
+float Cart::profileTime(float elapsed, float duration) {
+    return duration > 0.0f ? elapsed / duration : 1.0f;
+}
 
 CartController* Cart::cartController() const {
     if (!_cartController) {
@@ -69,8 +73,8 @@ void Cart::alignBaseToGround() {
         return;
     }
     Vec3 normal;
-    if (const auto hit = PhysicsWorld::of(engine()).raycast(body->position(), Vec3::down(), kGroundProbeLength,
-                                                            PhysicsLayers::All)) {
+    if (const auto hit = PhysicsWorld::of(engine()).raycast(body->position(), Vec3::down(),
+                                                            kGroundProbeLength, PhysicsLayers::All)) {
         normal = hit->normal;
     }
     const Vec3 blended = Vec3::lerp(base->up(), normal, time().frameSeconds() * kGroundAlignRate);
@@ -144,7 +148,8 @@ void Cart::Boost(float strengthMultiplier, float duration, bool vfxBurst) {
     activeBoost = startTask(ApplyBoost(strengthMultiplier, duration, vfxBurst));
 }
 
-void Cart::ItemBoost(float strengthMultiplier, float duration, bool vfxBurst, std::function<void()> OnComplete) {
+void Cart::ItemBoost(float strengthMultiplier, float duration, bool vfxBurst,
+                     std::function<void()> OnComplete) {
     if (!isActive) {
         return;
     }
@@ -170,7 +175,8 @@ FrameTask Cart::ApplyBoost(float strengthMultiplier, float duration, bool vfxBur
     float elapsed = -time().frameSeconds();
     while (elapsed < activeBoostDuration) {
         elapsed += time().frameSeconds();
-        accelerationAdditions = boost(profileTime(elapsed, activeBoostDuration)) * boostStrength * strengthMultiplier;
+        accelerationAdditions =
+            boost(profileTime(elapsed, activeBoostDuration)) * boostStrength * strengthMultiplier;
         co_await nextFrame();
     }
     if (itemUnlockingAnimation() && strengthMultiplier > 0.0f) {

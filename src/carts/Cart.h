@@ -34,7 +34,7 @@ public:
     Ref<SceneObject> cartVisuals; // follows the body at visualsOffset and carries the heading
     Ref<SceneObject> cartBase;    // tilted to the ground under the kart
     Ref<SceneObject> glider;
-    Ref<SceneObject> actorTag;       // the driver's name tag
+    Ref<SceneObject> actorTag;        // the driver's name tag
     Ref<SceneObject> freezeParticles; // ice effect, active while frozen
 
     float acceleration = 0.0f;          // cruise speed along the track, units per second
@@ -43,19 +43,19 @@ public:
     float rotationSmoothing = 0.0f;     // per second: how fast the heading follows the request
     Vec3 visualsOffset;                 // cartVisuals minus body position, measured at onCreate
 
-    Curve boost;                   // boost profile over normalised time
+    Curve boost; // boost profile over normalised time
     std::function<void()> OnSpeedComplete;
-    float boostStrength = 0.0f;    // units per second at a curve value of 1
-    float boostDuration = 0.0f;    // seconds, used when a caller passes -1
-    Curve feverBoost;              // fever profile over normalised time
+    float boostStrength = 0.0f; // units per second at a curve value of 1
+    float boostDuration = 0.0f; // seconds, used when a caller passes -1
+    Curve feverBoost;           // fever profile over normalised time
     float activeBoostDuration = 0.0f;
 
-    Curve cartFlip;                   // visuals raised during the rocket flip, over normalised flip time
+    Curve cartFlip; // visuals raised during the rocket flip, over normalised flip time
     bool isStunned = false;
-    Curve stunVelocity;               // acceleration factor during the flip, over elapsed seconds
+    Curve stunVelocity;                // acceleration factor during the flip, over elapsed seconds
     float rocketImpactDuration = 0.0f; // seconds: half flip, half standing still
 
-    Curve gliderToggleScale;          // glider scale factor over normalised toggle time
+    Curve gliderToggleScale;           // glider scale factor over normalised toggle time
     float gliderToggleDuration = 0.0f; // seconds
     float gliderOpenDelay = 0.0f;      // seconds before the opening glider shows
     Vec3 gliderInitialScale = Vec3::one();

@@ -4,6 +4,7 @@
 #include "carts/PlayerCartController.h"
 #include "core/GameState.h"
 #include "core/LevelController.h"
+#include "platform/math/Vec2.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/PhysicsBody.h"
@@ -15,6 +16,10 @@
 #include "race/CartManager.h"
 #include "track/RacingUtilityController.h"
 #include "track/SplineHelper.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace kr {
 
@@ -28,7 +33,9 @@ void CartController::onCreate() {
     trackSpline = mainTrack();
 }
 
-void CartController::onDestroyed() { OnFinishGlideStart.clear(); }
+void CartController::onDestroyed() {
+    OnFinishGlideStart.clear();
+}
 
 void CartController::onPhysicsStep() {
     const SplinePath* spline = trackSpline.get();
@@ -39,6 +46,7 @@ void CartController::onPhysicsStep() {
     if (!isActive) {
         return;
     }
+    takePendingBranch();
     rejoinParentAtBranchEnd();
     updateTrackProgress();
 }
@@ -57,6 +65,7 @@ void CartController::rejoinParentAtBranchEnd() {
     SetActiveTrackSpline(parent);
     if (trackSpline.get() == parent) {
         activeTrackSample = parent->project(cart->body->position(), 0.0, 1.0);
+        OnTrackAdopted();
     }
 }
 
@@ -66,17 +75,22 @@ void CartController::updateTrackProgress() {
                         ? utilities->totalTrackLengthPercent
                         : 1.0f;
     const Vec3 position = cart->body->position();
+    const bool onMainTrack = trackSpline.get() != nullptr && trackSpline.get() == mainTrack();
     if (const SplineHelper* helper = activeSplineHelper.get()) {
         trackProgress = helper->GetPercentTotal(position) / T;
-    } else if (trackSpline.get() != nullptr && trackSpline.get() == mainTrack()) {
+    } else if (onMainTrack) {
         trackProgress = static_cast<float>(activeTrackSample.percent) / T;
     }
-    if (activeTrackSample.percent >= kLandingStartPercent && utilities != nullptr &&
+    // Only the main track ends at the finish: the end of a branch lies mid-race, far from the landing
+    // target, and measuring toward it there would throw the kart back down the ranking.
+    if (onMainTrack && activeTrackSample.percent >= kLandingStartPercent && utilities != nullptr &&
         utilities->distanceToLandingTarget > 0.0f) {
         const float dx = position.x - utilities->landingTargetXZ.x;
         const float dz = position.z - utilities->landingTargetXZ.y;
         const float d = std::sqrt(dx * dx + dz * dz);
-        trackProgress += (1.0f - d / utilities->distanceToLandingTarget) * (T - 1.0f);
+        // Still farther from the target than the track's end is: nothing to add yet. Subtracting
+        // there would drop a kart that passes 0.99 behind the one just short of it.
+        trackProgress += std::max(0.0f, 1.0f - d / utilities->distanceToLandingTarget) * (T - 1.0f);
     }
 }
 
@@ -103,8 +117,10 @@ void CartController::OnLandingCollisionEnter(const Contact& contact) {
 
 void CartController::OnLandingStart() {
     if (CartManager* roster = CartManager::Instance()) {
-        trackProgress = static_cast<float>(static_cast<int>(roster->activeCarts.size()) - roster->finishedActors) * 10.0f +
-                        10.0f;
+        trackProgress =
+            static_cast<float>(static_cast<int>(roster->activeCarts.size()) - roster->finishedActors) *
+                10.0f +
+            10.0f;
         roster->finishedActors += 1;
     }
     if (cart) {
@@ -170,7 +186,8 @@ FrameTask CartController::SlowCartDown() {
     while (elapsed < kDurationSeconds) {
         elapsed += time().frameSeconds();
         if (cart && cart->body) {
-            cart->SetVelocity(Vec3::lerp(cart->body->velocity(), Vec3::zero(), elapsed / kDurationSeconds), true);
+            cart->SetVelocity(Vec3::lerp(cart->body->velocity(), Vec3::zero(), elapsed / kDurationSeconds),
+                              true);
         }
         co_await nextFrame();
     }
@@ -205,12 +222,77 @@ void CartController::Freeze(float time, std::function<void()> OnComplete) {
         .setLink(*this);
 }
 
+double CartController::FindDistanceOnSplineDistanceHeightOffset(const SplinePath& spline,
+                                                                const Vec3& startPosition) {
+    constexpr int kSamples = 15;
+    constexpr float kCloseEnough = 5.0f; // units of height between the glide line and the spline
+    float speed = 0.0f;
+    float sink = 0.0f;
+    if (const CartManager* roster = CartManager::Instance(); roster != nullptr && roster->playerCart) {
+        const PlayerCartController& player = *roster->playerCart;
+        speed = player.glidingDefaultVelocity * player.glidingJumpAccelerationMultiplier(1.0f) * 0.8f;
+        sink = player.glidingGravity;
+    }
+    const Vec2 direction = Vec2{speed, -sink}.normalized();
+    const double p0 = spline.project(startPosition, 0.0, 1.0).percent;
+    double best = p0;
+    float bestHeight = std::numeric_limits<float>::max();
+    for (int i = 0; i < kSamples; ++i) {
+        const double percent = p0 + (1.0 - p0) * i / (kSamples - 1);
+        const Vec3 sample = spline.evaluatePosition(percent);
+        const float h = Vec2::distance({startPosition.x, startPosition.z}, {sample.x, sample.z});
+        // A level line (no forward speed) never descends: its height above the spline is the
+        // difference in height alone.
+        const float m =
+            (direction.x != 0.0f ? h / direction.x * direction.y : 0.0f) + startPosition.y - sample.y;
+        if (std::fabs(m) < bestHeight) {
+            bestHeight = std::fabs(m);
+            best = percent;
+        }
+        if (m > -kCloseEnough && m < kCloseEnough) {
+            best = percent;
+            break;
+        }
+    }
+    return best * spline.length(0.0, 1.0);
+}
+
 void CartController::SetActiveTrackSpline(SplinePath* spline) {
     if (spline == nullptr) {
         return;
     }
-    trackSpline = spline;
-    activeSplineHelper = spline != mainTrack() ? spline->object().getComponent<SplineHelper>() : nullptr;
+    pendingBranch_ = nullptr;
+    if (spline != mainTrack() && spline != trackSpline.get() && isBehindStartOf(*spline)) {
+        // The branch begins further on: keep to the current track until the kart gets there, or it
+        // would steer for a surface that does not exist yet.
+        pendingBranch_ = spline;
+        return;
+    }
+    adoptTrackSpline(*spline);
+}
+
+void CartController::adoptTrackSpline(SplinePath& spline) {
+    trackSpline = &spline;
+    activeSplineHelper = &spline != mainTrack() ? spline.object().getComponent<SplineHelper>() : nullptr;
+}
+
+bool CartController::isBehindStartOf(const SplinePath& spline) const {
+    if (!cart || !cart->body) {
+        return false;
+    }
+    const PathSample start = spline.evaluate(0.0);
+    return Vec3::dot(cart->body->position() - start.position, start.forward) < 0.0f;
+}
+
+void CartController::takePendingBranch() {
+    SplinePath* branch = pendingBranch_.get();
+    if (branch == nullptr || isBehindStartOf(*branch)) {
+        return;
+    }
+    pendingBranch_ = nullptr;
+    adoptTrackSpline(*branch);
+    activeTrackSample = branch->project(cart->body->position(), 0.0, 1.0);
+    OnTrackAdopted();
 }
 
 } // namespace kr

@@ -56,6 +56,9 @@ public:
     virtual void OnFinish(float _Multiplier, bool _Perfect);
     virtual void SetActiveTrackSpline(SplinePath* spline);
     virtual void OnLaneSwitchEnter(TrackJunction* junction) { (void)junction; }
+    // The kart has just moved onto another track by itself (the start of a pending branch, or the
+    // track a branch runs back into); activeTrackSample is already on it.
+    virtual void OnTrackAdopted() {}
 
     // Wired to the kart's contact relay: a landing on the finish lane, or a knock-out out of bounds.
     void OnLandingCollisionEnter(const Contact& contact);
@@ -63,6 +66,14 @@ public:
     // Frozen for `time` seconds of real time, whatever the time scale does meanwhile.
     void Freeze(float time, std::function<void()> OnComplete = {});
 
+    // The distance along `spline` at which a straight glide line from `startPosition` meets it, the
+    // line sloping as the player's fan glide does (whichever kart asks). Of 15 samples from the start's
+    // projection to the end, the first within 5 units of the line wins, else the closest.
+    static double FindDistanceOnSplineDistanceHeightOffset(const SplinePath& spline,
+                                                           const Vec3& startPosition);
+
+    // A branch the kart was switched to before reaching its start; it follows it from there on.
+    SplinePath* pendingTrackSpline() const { return pendingBranch_.get(); }
     // Whether the kart has started its landing (it lands once per race).
     bool landingStarted() const { return landingStarted_; }
     // The level's main track, as published by the level; null before the level exists.
@@ -77,6 +88,11 @@ protected:
     FrameTask SlowCartDown();
 
 private:
+    void adoptTrackSpline(SplinePath& spline);
+    bool isBehindStartOf(const SplinePath& spline) const;
+    void takePendingBranch();
+
+    Ref<SplinePath> pendingBranch_;
     bool landingStarted_ = false;
 };
 

@@ -30,16 +30,29 @@ Vec2 IInput::worldOffsetOf(const InputState& state, Vec2 pixel) {
         return {offset.x, offset.y};
     }
     const float height = state.screenHeight > 0 ? static_cast<float>(state.screenHeight) : 1.0f;
-    const float unitsPerPixel = 2.0f * std::tan(kDefaultFieldOfViewDegrees * 0.5f * mathf::kDegToRad) / height;
+    const float unitsPerPixel =
+        2.0f * std::tan(kDefaultFieldOfViewDegrees * 0.5f * mathf::kDegToRad) / height;
     return {(pixel.x - halfWidth) * unitsPerPixel, (pixel.y - halfHeight) * unitsPerPixel};
 }
 
-bool IInput::GetButtonDown() { return currentState().pointer.pressed; }
-bool IInput::GetButtonUp() { return currentState().pointer.released; }
-bool IInput::GetButton() { return currentState().pointer.held; }
-bool IInput::GetKeyDownB() { return currentState().keyBPressed; }
-bool IInput::GetKeyDownG() { return currentState().keyGPressed; }
+bool IInput::GetButtonDown() {
+    return currentState().pointer.pressed;
+}
+bool IInput::GetButtonUp() {
+    return currentState().pointer.released;
+}
+bool IInput::GetButton() {
+    return currentState().pointer.held;
+}
+bool IInput::GetKeyDownB() {
+    return currentState().keyBPressed;
+}
+bool IInput::GetKeyDownG() {
+    return currentState().keyGPressed;
+}
 
-void IInput::setInputProjection(ScreenToWorld projection) { s_Projection = std::move(projection); }
+void IInput::setInputProjection(ScreenToWorld projection) {
+    s_Projection = std::move(projection);
+}
 
 } // namespace kr

@@ -71,10 +71,12 @@ void PlayerCartController::updateEnginePitch() {
     }
     const SceneObject* frame = t.get();
     const Vec3 velocity = cart->body->velocity();
-    const float forwardSpeed = frame != nullptr ? frame->node().inverseTransformDirection(velocity).z : velocity.z;
+    const float forwardSpeed =
+        frame != nullptr ? frame->node().inverseTransformDirection(velocity).z : velocity.z;
     const float initial = cart->initialAcceleration != 0.0f ? cart->initialAcceleration : 1.0f;
     const float target = isGliding ? 1.0f : forwardSpeed / initial * accelerationEnginePitchMultiplier;
-    currentEnginePitch = mathf::lerp(currentEnginePitch, target, accelerationEnginePitchSmoothing * time().frameSeconds());
+    currentEnginePitch =
+        mathf::lerp(currentEnginePitch, target, accelerationEnginePitchSmoothing * time().frameSeconds());
     // The engine loop's pitch becomes currentEnginePitch + accelerationEnginePitchOffset, and the fever
     // thrusters fade toward their volume, once audio exists.
 }
@@ -87,10 +89,13 @@ void PlayerCartController::updateSteeringTarget(float pointerX) {
     } else if (IInput::GetButtonUp()) {
         isSteering = false;
     } else if (isSteering) {
-        targetSteeringPosition = dragStartSteeringPosition + (pointerX - dragStartPosition) * steeringStrength;
+        targetSteeringPosition =
+            dragStartSteeringPosition + (pointerX - dragStartPosition) * steeringStrength;
     }
-    targetSteeringPosition = mathf::clamp(targetSteeringPosition, -steeringPositionClamp, steeringPositionClamp);
-    steeringPercentSigned = steeringPositionClamp != 0.0f ? targetSteeringPosition / steeringPositionClamp : 0.0f;
+    targetSteeringPosition =
+        mathf::clamp(targetSteeringPosition, -steeringPositionClamp, steeringPositionClamp);
+    steeringPercentSigned =
+        steeringPositionClamp != 0.0f ? targetSteeringPosition / steeringPositionClamp : 0.0f;
 }
 
 bool PlayerCartController::laneSwitchWanted(float pointerX) const {
@@ -133,8 +138,8 @@ void PlayerCartController::onPhysicsStep() {
         return;
     }
     const float k = cart->initialAcceleration != 0.0f ? cart->acceleration / cart->initialAcceleration : 1.0f;
-    const Vec3 heading =
-        Quat::angleAxis(steeringTurnStrength * currentSteeringVelocity * k, Vec3::up()).rotate(activeTrackSample.forward);
+    const Vec3 heading = Quat::angleAxis(steeringTurnStrength * currentSteeringVelocity * k, Vec3::up())
+                             .rotate(activeTrackSample.forward);
     cart->SetForward(heading);
     cart->SetVelocity(activeTrackSample.forward * cart->acceleration +
                           activeTrackSample.right * (steeringAmount * currentSteeringVelocity * k),
@@ -158,6 +163,12 @@ void PlayerCartController::SetActiveTrackSpline(SplinePath* spline) {
 void PlayerCartController::OnLaneSwitchEnter(TrackJunction* junction) {
     activeTrackJunction = junction;
     laneStartSteeringPosition = IInput::positionWorld().x;
+}
+
+void PlayerCartController::OnTrackAdopted() {
+    // The new track's frame is not the old one: the steering re-anchors where the kart is.
+    ForceUpdateTrackPosition();
+    ForceUpdateCartInput();
 }
 
 void PlayerCartController::ForceUpdateTrackPosition() {

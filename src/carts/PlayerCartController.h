@@ -18,9 +18,9 @@ class SceneObject;
 // fever mode (feverModeActive) build on this class.
 class PlayerCartController : public CartController {
 public:
-    Ref<SceneObject> t; // the track frame: on the kart's projection, facing along the track, world up
+    Ref<SceneObject> t;         // the track frame: on the kart's projection, facing along the track, world up
     float startDistance = 0.0f; // units along the main track from its start
-    int playerPlacement = 0;     // place index written by the roster
+    int playerPlacement = 0;    // place index written by the roster
     bool isSteering = false;
     float steeringStrength = 0.0f;      // target offset per world unit of pointer travel
     float steeringAmount = 0.0f;        // lateral speed per unit of lateral error, per second
@@ -48,6 +48,9 @@ public:
     // Shared with the glide and the fever mode.
     bool isGliding = false;
     float glidingTimeElapsed = 0.0f;
+    Curve glidingJumpAccelerationMultiplier; // forward speed factor over normalised jump time
+    float glidingGravity = 0.0f;             // sink speed of a fan glide, units per second
+    float glidingDefaultVelocity = 0.0f;     // forward speed of a fan glide, units per second
     bool feverModeActive = false;
 
     void onCreate() override;
@@ -57,6 +60,7 @@ public:
     void SetControllerActive(bool active) override;
     void SetActiveTrackSpline(SplinePath* spline) override;
     void OnLaneSwitchEnter(TrackJunction* junction) override;
+    void OnTrackAdopted() override;
 
     void ForceUpdateTrackPosition();
     void ForceUpdateCartInput();

@@ -1,6 +1,7 @@
 #include "content/RaceScene.h"
 
 #include "content/GameContent.h"
+#include "content/karts/RaceManagers.h"
 #include "content/track/TrackManagers.h"
 #include "core/GameState.h"
 #include "platform/scene/Scene.h"
@@ -23,13 +24,21 @@ void buildGameState(Scene& scene, const GameContent& content) {
 }
 
 // The level and the track population, with the finish and landing-lane parents.
-void buildTrack(Scene& scene, const GameContent& /*content*/) { buildTrackManagers(scene); }
+void buildTrack(Scene& scene, const GameContent& /*content*/) {
+    buildTrackManagers(scene);
+}
+
+// The roster with the kart templates; it creates the karts on PreGame, before the camera looks for them.
+void buildRoster(Scene& scene, const GameContent& /*content*/) {
+    buildRaceManagers(scene);
+}
 
 // Level, track population, roster, camera, HUD, audio and missions join here, each with its own
 // builder, in the order they must be created.
 constexpr RaceScene::ManagerBuilder kManagers[] = {
     &buildGameState,
     &buildTrack,
+    &buildRoster,
 };
 
 } // namespace

@@ -17,8 +17,8 @@ namespace kr {
 // roster's catch-up nudge arrives.
 class OpponentCartController : public CartController {
 public:
-    Vec2 startAdvantage;   // percent range of the main track to start at
-    Vec2 acceleration;     // range of the kart's cruise speed, units per second
+    Vec2 startAdvantage;             // percent range of the main track to start at
+    Vec2 acceleration;               // range of the kart's cruise speed, units per second
     float steeringClamp = 0.0f;      // largest lateral target, units either side of the centre line
     float steeringStrength = 0.0f;   // per second: lateral speed per unit of lateral error
     float steeringMultiplier = 0.0f; // amplitude of the steering noise, units

@@ -41,7 +41,8 @@ const std::vector<BotDriver::Landmark>& BotDriver::landmarksOn(const SplinePath&
                 continue;
             }
             const PathSample at = track.project(object->node().position());
-            list.push_back({at.percent, lateralIn(at, object->node().position()), static_cast<int>(*placed.kind)});
+            list.push_back(
+                {at.percent, lateralIn(at, object->node().position()), static_cast<int>(*placed.kind)});
         }
     }
     return list;
@@ -68,6 +69,11 @@ float BotDriver::chooseOffset(const PlayerCartController& player) {
     if (track == nullptr || kart == nullptr || !kart->body) {
         return 0.0f;
     }
+    if (const SplinePath* branch = player.pendingTrackSpline()) {
+        // Switched, but the branch begins further on: stay on the side it begins on.
+        const float side = lateralIn(player.activeTrackSample, branch->evaluatePosition(0.0));
+        return mathf::clamp(side, -clamp, clamp);
+    }
     if (player.laneSwitchPossible && wantsJunction(player)) {
         const TrackJunction* junction = player.activeTrackJunction.get();
         return junction->leftTurn ? -player.steeringPositionClamp : player.steeringPositionClamp;
@@ -87,9 +93,8 @@ float BotDriver::chooseOffset(const PlayerCartController& player) {
         const auto kind = static_cast<ObjectEnum>(mark.kind);
         if (kind == ObjectEnum::Slows) {
             obstacles.push_back(mark.lateral);
-        } else if ((kind == ObjectEnum::Boosts || kind == ObjectEnum::Coins || kind == ObjectEnum::Items) &&
-                   ahead < aimDistance) {
-            // Boosts first: a coin or an item only wins when no boost is in sight.
+        } else if (kind == ObjectEnum::Boosts || kind == ObjectEnum::Coins || kind == ObjectEnum::Items) {
+            // The nearest pick-up wins, a boost counting as if it were twice as near.
             const double weighted = kind == ObjectEnum::Boosts ? ahead * 0.5 : ahead;
             if (weighted < aimDistance) {
                 aimDistance = weighted;
@@ -146,17 +151,23 @@ void BotDriver::fill(InputState& state) {
         }
         return;
     }
-    if (!state.pointer.held || relift_) {
-        // Touch down at the centre: the drag anchors at the kart's current target.
+    if (relift_) {
+        // The finger reached the edge last frame: lift it now, touch down at the centre next frame.
         relift_ = false;
+        state.pointer.held = false;
+        state.pointer.released = true;
+        return;
+    }
+    if (!state.pointer.held) {
+        // Touching down anchors the drag at the kart's current target.
         state.pointer.position = {centreX, centreY};
         state.pointer.held = true;
         state.pointer.pressed = true;
         return;
     }
     wanted_ = chooseOffset(*player);
-    float pointerWorldX = player->dragStartPosition +
-                          (wanted_ - player->dragStartSteeringPosition) / std::max(player->steeringStrength, 1e-3f);
+    float pointerWorldX = player->dragStartPosition + (wanted_ - player->dragStartSteeringPosition) /
+                                                          std::max(player->steeringStrength, 1e-3f);
     if (player->laneSwitchPossible && wantsJunction(*player) && player->activeTrackJunction) {
         // The switch also wants the finger to travel far enough toward the branch since the zone began.
         const float side = player->activeTrackJunction->leftTurn ? -1.0f : 1.0f;
@@ -165,14 +176,11 @@ void BotDriver::fill(InputState& state) {
     }
     const float unitsPerPixel = IInput::worldOffsetOf(state, {centreX + 100.0f, centreY}).x / 100.0f;
     const float pixelX = centreX + (unitsPerPixel != 0.0f ? pointerWorldX / unitsPerPixel : 0.0f);
-    if (pixelX < settings_.edgeMarginPixels || pixelX > width - settings_.edgeMarginPixels) {
-        // Out of screen: lift the finger now and touch down at the centre next frame.
-        state.pointer.held = false;
-        state.pointer.released = true;
-        relift_ = true;
-        return;
-    }
-    state.pointer.position = {pixelX, centreY};
+    const float lowest = settings_.edgeMarginPixels;
+    const float highest = width - settings_.edgeMarginPixels;
+    // Farther than the screen reaches: drag to the edge now and take another stroke after it.
+    relift_ = pixelX < lowest || pixelX > highest;
+    state.pointer.position = {mathf::clamp(pixelX, lowest, highest), centreY};
 }
 
 } // namespace kr

@@ -17,19 +17,20 @@ struct InputState;
 // drags so that the kart's target offset goes where it wants the kart. It follows the track, keeps
 // clear of slowing obstacles ahead, aims for boost pads, coins and item boxes, steers into opponents
 // it can reach, and takes about half of the open junctions (a draw from the game's generator per
-// junction). The drag re-anchors near the screen edge by lifting the finger and touching again.
+// junction). A drag that would leave the screen stops at its edge; the finger lifts and touches down
+// at the centre again for the next stroke.
 //
 // It reads the race (roster, player controller, placed utilities) and writes only input, so the
 // controllers cannot tell it from a person.
 class BotDriver final : public InputSource {
 public:
     struct Settings {
-        float lookAheadDistance = 70.0f;  // units of track ahead that the bot plans for
-        float obstacleClearance = 4.0f;   // units of lateral distance kept from a slowing obstacle
-        float ramReachAhead = 12.0f;      // units: an opponent closer ahead than this can be rammed
-        float ramReachSideways = 5.0f;    // units of lateral distance the bot will steer for a ram
-        float edgeMarginPixels = 40.0f;   // the finger lifts and touches again this close to an edge
-        float junctionChance = 0.5f;      // share of open junctions the bot takes
+        float lookAheadDistance = 70.0f; // units of track ahead that the bot plans for
+        float obstacleClearance = 4.0f;  // units of lateral distance kept from a slowing obstacle
+        float ramReachAhead = 12.0f;     // units: an opponent closer ahead than this can be rammed
+        float ramReachSideways = 5.0f;   // units of lateral distance the bot will steer for a ram
+        float edgeMarginPixels = 40.0f;  // the finger lifts and touches again this close to an edge
+        float junctionChance = 0.5f;     // share of open junctions the bot takes
     };
 
     BotDriver() = default;

@@ -68,7 +68,8 @@ void CartManager::OnGameStart() {
     ApplySpeedUpgrade();
     const GameState* game = GameState::Instance();
     const float delay = game != nullptr ? static_cast<float>(game->preGameDelay) : 0.0f;
-    helpers::SuperInvoke(*this, [this] { ToggleCartsActive(true, false); }, delay);
+    helpers::SuperInvoke(
+        *this, [this] { ToggleCartsActive(true, false); }, delay);
 }
 
 void CartManager::SpawnCarts() {
@@ -94,8 +95,9 @@ void CartManager::RegisterCart(Cart& cart) {
     }
     CartController* controller = cart.cartController();
     if (auto* opponent = dynamic_cast<OpponentCartController*>(controller)) {
-        const bool listed = std::any_of(opponentCarts.begin(), opponentCarts.end(),
-                                        [opponent](const Ref<OpponentCartController>& o) { return o.get() == opponent; });
+        const bool listed =
+            std::any_of(opponentCarts.begin(), opponentCarts.end(),
+                        [opponent](const Ref<OpponentCartController>& o) { return o.get() == opponent; });
         if (!listed) {
             opponentCarts.emplace_back(opponent);
         }
@@ -159,8 +161,9 @@ void CartManager::onFrame() {
 
 void CartManager::Rank() {
     // Karts destroyed with their objects leave the field rather than rank as ghosts.
-    activeCarts.erase(std::remove_if(activeCarts.begin(), activeCarts.end(), [](const Ref<Cart>& c) { return !c; }),
-                      activeCarts.end());
+    activeCarts.erase(
+        std::remove_if(activeCarts.begin(), activeCarts.end(), [](const Ref<Cart>& c) { return !c; }),
+        activeCarts.end());
     std::sort(activeCarts.begin(), activeCarts.end(),
               [](const Ref<Cart>& a, const Ref<Cart>& b) { return progressOf(a) > progressOf(b); });
     // Crown: crown->SetTarget(activeCarts[0]) plugs in here.
@@ -188,9 +191,10 @@ void CartManager::Rank() {
 }
 
 void CartManager::KillOpponent(OpponentCartController& opponent) {
-    opponentCarts.erase(std::remove_if(opponentCarts.begin(), opponentCarts.end(),
-                                       [&opponent](const Ref<OpponentCartController>& o) { return o.get() == &opponent; }),
-                        opponentCarts.end());
+    opponentCarts.erase(
+        std::remove_if(opponentCarts.begin(), opponentCarts.end(),
+                       [&opponent](const Ref<OpponentCartController>& o) { return o.get() == &opponent; }),
+        opponentCarts.end());
     Cart* kart = opponent.cart.get();
     activeCarts.erase(std::remove_if(activeCarts.begin(), activeCarts.end(),
                                      [kart](const Ref<Cart>& c) { return c.get() == kart; }),

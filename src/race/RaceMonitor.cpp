@@ -30,11 +30,15 @@ uint64_t mix(uint64_t hash, int64_t value) {
     return hash;
 }
 
-int64_t rounded(float value, float unit) { return static_cast<int64_t>(std::llround(static_cast<double>(value) / unit)); }
+int64_t rounded(float value, float unit) {
+    return static_cast<int64_t>(std::llround(static_cast<double>(value) / unit));
+}
 
 float totalTrackLengthPercent() {
     const RacingUtilityController* utilities = RacingUtilityController::Instance();
-    return utilities != nullptr && utilities->totalTrackLengthPercent > 0.0f ? utilities->totalTrackLengthPercent : 1.0f;
+    return utilities != nullptr && utilities->totalTrackLengthPercent > 0.0f
+               ? utilities->totalTrackLengthPercent
+               : 1.0f;
 }
 
 } // namespace
@@ -80,6 +84,11 @@ void RaceMonitor::afterFrame() {
         }
         released_ = true;
         releaseTime_ = now_;
+        // Progress is first measured in the physics steps after the release.
+        for (Watched& kart : karts_) {
+            watchKart(kart);
+        }
+        return;
     }
     for (Watched& kart : karts_) {
         watchKart(kart);
@@ -98,18 +107,37 @@ void RaceMonitor::watchKart(Watched& kart) {
         return;
     }
     kart.result.tookBranch = kart.result.tookBranch || controller->activeSplineHelper;
-    const Vec3 position = cart->body->position();
-    const auto hit = PhysicsWorld::of(*engine_).raycast(position, Vec3::down(), kProbeLength,
-                                                         PhysicsLayers::maskOf(PhysicsLayers::Track));
-    const float height = hit ? hit->distance : kProbeLength;
-    kart.result.maxHeightAboveTrack = std::max(kart.result.maxHeightAboveTrack, height);
-    if (!hit || height > settings_.surfaceProbeHeight) {
-        ++kart.result.offSurfaceFrames;
+    const double frameSeconds = engine_->time().frameSeconds();
+    if (cart->accelerationAdditions > 0.0f) {
+        kart.result.boostedSeconds += frameSeconds;
+    } else if (cart->accelerationAdditions < 0.0f) {
+        kart.result.slowedSeconds += frameSeconds;
     }
     if (controller->trackSpline.get() == CartController::mainTrack() &&
         controller->activeTrackSample.percent >= CartController::kBranchEndPercent) {
         kart.result.reachedEnd = true;
         kart.result.reachedAtSeconds = now_ - releaseTime_;
+        return; // beyond here lies the finish ramp, not the race
+    }
+    const Vec3 position = cart->body->position();
+    // Three rays across the kart: one bridging the seam between two touching surfaces (a lane and
+    // the track it leaves) still stands on the track.
+    const Vec3 side = controller->activeTrackSample.right * settings_.surfaceProbeHalfWidth;
+    float height = kProbeLength;
+    for (const Vec3& origin : {position, position - side, position + side}) {
+        if (const auto hit = PhysicsWorld::of(*engine_).raycast(
+                origin, Vec3::down(), kProbeLength, PhysicsLayers::maskOf(PhysicsLayers::Track))) {
+            height = std::min(height, hit->distance);
+        }
+    }
+    kart.result.maxHeightAboveTrack = std::max(kart.result.maxHeightAboveTrack, height);
+    if (height > settings_.surfaceProbeHeight) {
+        if (kart.result.offSurfaceFrames++ == 0) {
+            const PathSample& at = controller->activeTrackSample;
+            kart.result.firstOffSurfacePercent = at.percent;
+            kart.result.firstOffSurfaceLateral = Vec3::dot(position - at.position, at.right);
+            kart.result.firstOffSurfaceHeight = height;
+        }
     }
 }
 
@@ -128,7 +156,8 @@ void RaceMonitor::checkRanking() {
     for (const Ref<Cart>& ref : roster->activeCarts) {
         const Cart* cart = ref.get();
         const CartController* controller = cart != nullptr ? cart->cartController() : nullptr;
-        const auto watched = std::find_if(karts_.begin(), karts_.end(), [cart](const Watched& w) { return w.cart.get() == cart; });
+        const auto watched = std::find_if(karts_.begin(), karts_.end(),
+                                          [cart](const Watched& w) { return w.cart.get() == cart; });
         const bool racing = watched != karts_.end() && !watched->result.reachedEnd && !watched->out;
         if (!racing || controller == nullptr || !cart->body) {
             continue;
@@ -153,8 +182,8 @@ bool RaceMonitor::finished() const {
     if (now_ - releaseTime_ >= settings_.timeLimitSeconds) {
         return true;
     }
-    return !karts_.empty() &&
-           std::all_of(karts_.begin(), karts_.end(), [](const Watched& w) { return w.result.reachedEnd || w.out; });
+    return !karts_.empty() && std::all_of(karts_.begin(), karts_.end(),
+                                          [](const Watched& w) { return w.result.reachedEnd || w.out; });
 }
 
 RaceReport RaceMonitor::report() const {
@@ -163,13 +192,15 @@ RaceReport RaceMonitor::report() const {
     report.raceSeconds = released_ ? now_ - releaseTime_ : 0.0;
     report.rankingMismatchFrames = rankingMismatchFrames_;
     report.levelIndex = LevelController::activeLevelIndex;
-    const bool everyoneDone = std::all_of(karts_.begin(), karts_.end(), [](const Watched& w) { return w.result.reachedEnd; });
+    const bool everyoneDone =
+        std::all_of(karts_.begin(), karts_.end(), [](const Watched& w) { return w.result.reachedEnd; });
     report.timedOut = released_ && !everyoneDone && now_ - releaseTime_ >= settings_.timeLimitSeconds;
 
     std::vector<const Watched*> order;
     if (const CartManager* roster = CartManager::Instance()) {
         for (const Ref<Cart>& ref : roster->activeCarts) {
-            const auto found = std::find_if(karts_.begin(), karts_.end(), [&ref](const Watched& w) { return w.cart == ref.get(); });
+            const auto found = std::find_if(karts_.begin(), karts_.end(),
+                                            [&ref](const Watched& w) { return w.cart == ref.get(); });
             if (found != karts_.end()) {
                 order.push_back(&*found);
             }

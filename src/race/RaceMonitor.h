@@ -1,7 +1,7 @@
 #pragma once
 
-#include "race/RaceReport.h"
 #include "platform/scene/Ref.h"
+#include "race/RaceReport.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,9 +18,10 @@ class Engine;
 class RaceMonitor {
 public:
     struct Settings {
-        double timeLimitSeconds = 180.0; // race time after the release
-        float surfaceProbeHeight = 2.5f; // units: deeper than this above the surface counts as off it
-        float rankingTolerance = 1e-4f;  // progress differences below this are ties
+        double timeLimitSeconds = 180.0;    // race time after the release
+        float surfaceProbeHeight = 4.0f;    // units of body centre above the surface: higher is off it
+        float surfaceProbeHalfWidth = 0.6f; // units either side of the centre that the footing rays start
+        float rankingTolerance = 1.0f;      // units along the track: closer karts count as level
     };
 
     explicit RaceMonitor(Engine& engine) : engine_(&engine) {}

@@ -8,7 +8,8 @@
 namespace kr {
 
 bool RaceReport::everyKartReachedEnd() const {
-    return !ranking.empty() && std::all_of(ranking.begin(), ranking.end(), [](const Kart& k) { return k.reachedEnd; });
+    return !ranking.empty() &&
+           std::all_of(ranking.begin(), ranking.end(), [](const Kart& k) { return k.reachedEnd; });
 }
 
 std::string RaceReport::stateHashHex() const {
@@ -36,8 +37,15 @@ std::string RaceReport::toJson() const {
         entry["reachedEnd"] = kart.reachedEnd;
         entry["reachedAtSeconds"] = kart.reachedAtSeconds;
         entry["tookBranch"] = kart.tookBranch;
+        entry["boostedSeconds"] = kart.boostedSeconds;
+        entry["slowedSeconds"] = kart.slowedSeconds;
         entry["offSurfaceFrames"] = kart.offSurfaceFrames;
         entry["maxHeightAboveTrack"] = kart.maxHeightAboveTrack;
+        if (kart.offSurfaceFrames > 0) {
+            entry["firstOffSurface"] = {{"percent", kart.firstOffSurfacePercent},
+                                        {"lateral", kart.firstOffSurfaceLateral},
+                                        {"height", kart.firstOffSurfaceHeight}};
+        }
         karts.push_back(std::move(entry));
     }
     root["ranking"] = std::move(karts);

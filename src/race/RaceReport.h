@@ -10,25 +10,33 @@ namespace kr {
 // karts' final state so two runs can be compared exactly.
 struct RaceReport {
     struct Kart {
-        int id = 0;               // registration order: opponents first, then the player
-        std::string name;         // "opponent-<n>" or "player"
+        int id = 0;       // registration order: opponents first, then the player
+        std::string name; // "opponent-<n>" or "player"
         bool isPlayer = false;
         float trackProgress = 0.0f;
-        bool reachedEnd = false;       // reached the end of the main track
-        double reachedAtSeconds = -1.0; // race time (from the release) when it did
-        bool tookBranch = false;       // drove a secondary track on the way
-        int offSurfaceFrames = 0;      // racing frames without the track surface under the kart
+        bool reachedEnd = false;          // reached the end of the main track
+        double reachedAtSeconds = -1.0;   // race time (from the release) when it did
+        bool tookBranch = false;          // drove a secondary track on the way
+        double boostedSeconds = 0.0;      // racing time with a speed-up running (boost pads, fever)
+        double slowedSeconds = 0.0;       // racing time with a slow-down running (slowing obstacles)
+        int offSurfaceFrames = 0;         // racing frames without the track surface under the kart
         float maxHeightAboveTrack = 0.0f; // units, over the racing frames
+        // Where the kart first lost the surface, when it did: percent of the track it followed,
+        // offset from that track's centre line (units, + right) and height of the body above the
+        // surface (units; 50 when nothing was found under it).
+        double firstOffSurfacePercent = -1.0;
+        float firstOffSurfaceLateral = 0.0f;
+        float firstOffSurfaceHeight = 0.0f;
     };
 
     uint64_t seed = 0;
     int levelIndex = 0;
-    uint64_t frames = 0;         // frames simulated, from the first frame of the race scene
-    double raceSeconds = 0.0;    // simulated seconds since the karts were released
-    bool timedOut = false;       // the time limit ended the race before every kart reached the end
+    uint64_t frames = 0;           // frames simulated, from the first frame of the race scene
+    double raceSeconds = 0.0;      // simulated seconds since the karts were released
+    bool timedOut = false;         // the time limit ended the race before every kart reached the end
     int rankingMismatchFrames = 0; // frames where the ranking disagreed with the order along the track
-    std::vector<Kart> ranking;   // as the roster ranks them at the end, leader first
-    uint64_t stateHash = 0;      // positions rounded to 1e-3 and progress to 1e-4, in id order
+    std::vector<Kart> ranking;     // as the roster ranks them at the end, leader first
+    uint64_t stateHash = 0;        // positions rounded to 1e-3 and progress to 1e-4, in id order
 
     bool everyKartReachedEnd() const;
     std::string stateHashHex() const;

@@ -18,8 +18,8 @@ public:
 
     Ref<SplinePath> junctionTargetTrack; // the branch this junction leads onto
     bool openJunction = false;
-    bool leftTurn = false;               // the branch lies to the left of the current lane
-    Ref<SplinePath> jumpTarget;          // optional: where a jump taken from here lands
+    bool leftTurn = false;      // the branch lies to the left of the current lane
+    Ref<SplinePath> jumpTarget; // optional: where a jump taken from here lands
 
     void onVolumeEnter(Collider& other) override;
     void onVolumeExit(Collider& other) override;

@@ -32,6 +32,21 @@ RunResult runKartrace(const TempFolder& folder, const std::string& arguments,
     return result;
 }
 
+// The state lines alone: the race also prints its level and utility lines on standard output.
+std::string stateLines(const std::string& out) {
+    std::string states;
+    size_t start = 0;
+    while (start < out.size()) {
+        size_t end = out.find('\n', start);
+        end = end == std::string::npos ? out.size() : end + 1;
+        if (out.compare(start, 7, "state: ") == 0) {
+            states += out.substr(start, end - start);
+        }
+        start = end;
+    }
+    return states;
+}
+
 std::string dataDir(const TempFolder& folder) {
     return "--data-dir '" + (folder / "data").string() + "'";
 }
@@ -41,7 +56,7 @@ TEST(KartraceBinary, HeadlessAutostartReachesTheRaceInFiveFrames) {
     const RunResult run = runKartrace(folder, "--headless --frames 5 --autostart " + dataDir(folder));
 
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "state: PreGame\nstate: InGame\n");
+    EXPECT_EQ(stateLines(run.out), "state: PreGame\nstate: InGame\n");
 }
 
 TEST(KartraceBinary, WithoutAutostartTheRaceWaitsInPreGame) {
@@ -49,7 +64,7 @@ TEST(KartraceBinary, WithoutAutostartTheRaceWaitsInPreGame) {
     const RunResult run = runKartrace(folder, "--headless --frames 30 --seed 3 " + dataDir(folder));
 
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "state: PreGame\n");
+    EXPECT_EQ(stateLines(run.out), "state: PreGame\n");
 }
 
 TEST(KartraceBinary, DataFolderComesFromTheEnvironmentToo) {
@@ -93,7 +108,7 @@ TEST(KartraceBinary, WindowedGameRunsAndStopsCleanly) {
         runKartrace(folder, "--frames 4 --autostart " + dataDir(folder), "SDL_VIDEODRIVER=offscreen");
 
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "state: PreGame\nstate: InGame\n");
+    EXPECT_EQ(stateLines(run.out), "state: PreGame\nstate: InGame\n");
 }
 
 } // namespace

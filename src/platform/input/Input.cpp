@@ -5,7 +5,9 @@
 
 namespace kr {
 
-Input& Input::of(Engine& engine) { return engine.ensureService<Input>(); }
+Input& Input::of(Engine& engine) {
+    return engine.ensureService<Input>();
+}
 
 Input* Input::current() {
     Engine* engine = Engine::current();

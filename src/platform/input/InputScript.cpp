@@ -7,7 +7,8 @@
 
 namespace kr {
 
-std::variant<InputScript, std::string> InputScript::parse(const std::string& text, const std::string& sourceName) {
+std::variant<InputScript, std::string> InputScript::parse(const std::string& text,
+                                                          const std::string& sourceName) {
     std::vector<Step> steps;
     std::istringstream lines(text);
     std::string line;
@@ -66,7 +67,8 @@ void InputScript::fill(InputState& state) {
     Vec2 position = current.position;
     if (next < steps_.size()) {
         const Step& after = steps_[next];
-        const float t = static_cast<float>(frame - current.frame) / static_cast<float>(after.frame - current.frame);
+        const float t =
+            static_cast<float>(frame - current.frame) / static_cast<float>(after.frame - current.frame);
         position = current.position + (after.position - current.position) * t;
     }
     state.pointer.position = position;

@@ -28,7 +28,8 @@ public:
 
     // One step per line: "<frame> <x> <y> <held 0|1>", '#' starts a comment. Returns the script or
     // a message "<source>: line <n>: what is wrong".
-    static std::variant<InputScript, std::string> parse(const std::string& text, const std::string& sourceName);
+    static std::variant<InputScript, std::string> parse(const std::string& text,
+                                                        const std::string& sourceName);
 
     void fill(InputState& state) override;
     uint64_t framesPlayed() const { return frame_; }

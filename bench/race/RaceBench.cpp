@@ -1,0 +1,116 @@
+// Whole races on the authored levels: the bot drives the player against five opponents from the
+// release to the end of the main track. Reports simulated seconds per wall-clock second and the mean
+// and worst wall time of one racing frame (game logic plus physics; the headless run has no
+// renderer), from the release of the karts to the end of the race.
+//
+//   race_bench [--benchmark_filter=Level/2]
+#include "content/karts/HeadlessRace.h"
+#include "content/karts/KartContent.h"
+#include "content/track/TrackContent.h"
+#include "core/GameState.h"
+#include "platform/core/DataFolder.h"
+#include "platform/core/KeyValueStore.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Engine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace kr {
+namespace {
+
+std::filesystem::path assetsDir() {
+    const char* fromEnvironment = std::getenv("KARTRACE_ASSETS_DIR");
+    return fromEnvironment != nullptr ? fromEnvironment : KARTRACE_SOURCE_ASSETS;
+}
+
+struct Content {
+    std::shared_ptr<const TrackContent> track;
+    KartContent karts;
+    bool ok = false;
+};
+
+const Content& content() {
+    static const Content loaded = [] {
+        Content c;
+        auto track = TrackContent::load(assetsDir());
+        auto karts = KartContent::load(assetsDir());
+        if (track && karts) {
+            c.track = track.value();
+            c.karts = std::move(karts).value();
+            c.ok = true;
+        }
+        return c;
+    }();
+    return loaded;
+}
+
+void WholeRace(benchmark::State& state) {
+    const Content& c = content();
+    if (!c.ok) {
+        state.SkipWithError("the assets did not load");
+        return;
+    }
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "kartrace-race-bench";
+    for (auto _ : state) {
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        DataFolder::set(data);
+        KeyValueStore::resetInstanceForTests();
+        GameState::ResetProcessWideState();
+
+        auto engine = std::make_unique<Engine>();
+        HeadlessRace::Options options;
+        options.seed = 42;
+        options.levelIndex = static_cast<int>(state.range(0));
+        options.opponentCount = 5;
+        HeadlessRace::load(*engine, *c.track, c.karts, options);
+
+        // The same loop as HeadlessRace::run, with a clock around every frame.
+        RaceMonitor monitor(*engine, options.monitor);
+        Input::of(*engine).setSource(std::make_shared<BotDriver>());
+        double total = 0.0;
+        double worst = 0.0;
+        uint64_t frames = 0;
+        bool started = false;
+        for (uint64_t frame = 0; !monitor.finished() && frame < 60 * 300; ++frame) {
+            const auto begin = std::chrono::steady_clock::now();
+            engine->runFrame(1.0 / 60.0);
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            GameState* game = GameState::Instance();
+            if (!started && game != nullptr && game->begun()) {
+                started = true;
+                game->StartGame();
+            }
+            monitor.afterFrame();
+            // Racing frames only: the level's build and the pre-game wait are not a frame of play.
+            if (monitor.released()) {
+                total += seconds;
+                worst = std::max(worst, seconds);
+                ++frames;
+            }
+        }
+        const RaceReport report = monitor.report();
+        state.counters["race_frames"] = static_cast<double>(frames);
+        state.counters["sim_s_per_wall_s"] = (static_cast<double>(frames) / 60.0) / total;
+        state.counters["frame_mean_us"] = total / static_cast<double>(frames) * 1e6;
+        state.counters["frame_worst_us"] = worst * 1e6;
+        state.counters["all_reached_end"] = report.everyKartReachedEnd() ? 1.0 : 0.0;
+        engine.reset();
+    }
+    DataFolder::set({});
+    std::filesystem::remove_all(data);
+}
+
+BENCHMARK(WholeRace)->Name("Level")->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+} // namespace kr
+
+BENCHMARK_MAIN();

@@ -1,0 +1,161 @@
+#include "content/karts/KartTemplates.h"
+
+#include "carts/Cart.h"
+#include "carts/PlayerCartController.h"
+#include "opponents/OpponentCartController.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "track/CollisionEvent.h"
+
+#include <algorithm>
+
+namespace kr {
+namespace {
+
+struct KartLooks {
+    MeshPtr bodyMesh;
+    MaterialPtr bodyMaterial;
+    MeshPtr driverMesh;
+    MaterialPtr driverMaterial;
+    MeshPtr wingMesh;
+    MaterialPtr wingMaterial;
+};
+
+std::shared_ptr<const KartLooks> makeLooks(const KartBodyTuning& body) {
+    auto looks = std::make_shared<KartLooks>();
+    const Vec3 size = body.colliderSize;
+    looks->bodyMesh = MeshBuilder::share(MeshBuilder::box({size.x, size.y * 0.6f, size.z}));
+    looks->bodyMaterial = Material::make(body.color);
+    looks->driverMesh = MeshBuilder::share(MeshBuilder::sphere(size.x * 0.28f, 12, 8));
+    looks->driverMaterial = Material::make(Color::fromHex(0xF2D0A4));
+    looks->wingMesh = MeshBuilder::share(MeshBuilder::box({size.x * 3.0f, 0.08f, size.z * 0.5f}));
+    looks->wingMaterial = Material::make(Color::fromHex(0xF5F5F5));
+    return looks;
+}
+
+SceneObject& child(SceneObject& parent, const std::string& name, const Vec3& localPosition = {}) {
+    SceneObject& object = parent.scene().createObject(name, &parent.node());
+    object.node().setLocalPosition(localPosition);
+    return object;
+}
+
+void applyCart(Cart& cart, const CartTuning& tuning) {
+    cart.rotationSmoothing = tuning.rotationSmoothing;
+    cart.boost = tuning.boost;
+    cart.boostStrength = tuning.boostStrength;
+    cart.boostDuration = tuning.boostDuration;
+    cart.feverBoost = tuning.feverBoost;
+    cart.cartFlip = tuning.cartFlip;
+    cart.stunVelocity = tuning.stunVelocity;
+    cart.rocketImpactDuration = tuning.rocketImpactDuration;
+    cart.gliderToggleScale = tuning.gliderToggleScale;
+    cart.gliderToggleDuration = tuning.gliderToggleDuration;
+    cart.gliderOpenDelay = tuning.gliderOpenDelay;
+}
+
+// The shared tree; returns the Cart so the caller can add its controller beside it.
+Cart& buildKart(SceneObject& root, const KartBodyTuning& body, const CartTuning& tuning,
+                const KartLooks& looks) {
+    root.setLayer(PhysicsLayers::Cart);
+    PhysicsBody& physics = root.addComponent<PhysicsBody>();
+    physics.setMass(body.mass);
+    physics.setFreezeRotation(true);
+
+    SceneObject& collider = child(root, "Collider");
+    collider.setLayer(PhysicsLayers::Cart);
+    // A capsule lying along the kart: its round underside rides over curbs and seams that would stop
+    // a box's edge dead.
+    const float radius = std::min(body.colliderSize.x, body.colliderSize.y) * 0.5f;
+    collider.addComponent<CapsuleCollider>(radius, body.colliderSize.z, CapsuleAxis::Z);
+
+    SceneObject& visuals = child(root, "CartVisuals", body.visualsOffset);
+    SceneObject& base = child(visuals, "CartBase");
+    SceneObject& shell = child(base, "Body", {0.0f, body.colliderSize.y * 0.3f, 0.0f});
+    shell.addComponent<MeshRenderer>(looks.bodyMesh, looks.bodyMaterial);
+    SceneObject& driver =
+        child(base, "Driver", {0.0f, body.colliderSize.y * 0.8f, -body.colliderSize.z * 0.1f});
+    driver.addComponent<MeshRenderer>(looks.driverMesh, looks.driverMaterial);
+    SceneObject& glider = child(visuals, "Glider", {0.0f, body.colliderSize.y * 1.4f, 0.0f});
+    glider.addComponent<MeshRenderer>(looks.wingMesh, looks.wingMaterial);
+    glider.setActive(false);
+
+    SceneObject& tag = child(root, "ActorTag", {0.0f, body.colliderSize.y * 2.0f, 0.0f});
+    SceneObject& freeze = child(root, "FreezeParticles");
+    freeze.setActive(false);
+
+    Cart& cart = root.addComponent<Cart>();
+    applyCart(cart, tuning);
+    cart.body = &physics;
+    cart.cartVisuals = &visuals;
+    cart.cartBase = &base;
+    cart.glider = &glider;
+    cart.actorTag = &tag;
+    cart.freezeParticles = &freeze;
+    return cart;
+}
+
+void wireContacts(SceneObject& root, CartController& controller) {
+    CollisionEvent& contacts = root.addComponent<CollisionEvent>();
+    Ref<CartController> target(&controller);
+    contacts.EOnContactEnter.add([target](const Contact& contact) {
+        if (CartController* live = target.get()) {
+            live->OnLandingCollisionEnter(contact);
+        }
+    });
+    // The player's track-contact handler (end of a glide) and opponent-contact handler (knock-outs),
+    // and the opponents' own track-contact handler, are wired to this relay as they arrive.
+}
+
+} // namespace
+
+Template makePlayerKartTemplate(const KartContent& content) {
+    const PlayerTuning player = content.player;
+    const CartTuning cartTuning = content.cart;
+    const std::shared_ptr<const KartLooks> looks = makeLooks(player.body);
+    return Template{"PlayerKart", [player, cartTuning, looks](SceneObject& root) {
+                        Cart& cart = buildKart(root, player.body, cartTuning, *looks);
+                        cart.acceleration = player.acceleration;
+                        SceneObject& frame = child(root, "TrackFrame");
+                        PlayerCartController& controller = root.addComponent<PlayerCartController>();
+                        controller.t = &frame;
+                        controller.landingDuration = cartTuning.landingDuration;
+                        controller.startDistance = player.startDistance;
+                        controller.steeringStrength = player.steeringStrength;
+                        controller.steeringAmount = player.steeringAmount;
+                        controller.steeringPositionClamp = player.steeringPositionClamp;
+                        controller.steeringTurnStrength = player.steeringTurnStrength;
+                        controller.steeringSwitchStrength = player.steeringSwitchStrength;
+                        controller.accelerationEnginePitchMultiplier =
+                            player.accelerationEnginePitchMultiplier;
+                        controller.accelerationEnginePitchOffset = player.accelerationEnginePitchOffset;
+                        controller.accelerationEnginePitchSmoothing = player.accelerationEnginePitchSmoothing;
+                        wireContacts(root, controller);
+                    }};
+}
+
+Template makeOpponentKartTemplate(const KartContent& content, OpponentControllerFactory addController) {
+    const OpponentTuning opponent = content.opponent;
+    const CartTuning cartTuning = content.cart;
+    const std::shared_ptr<const KartLooks> looks = makeLooks(opponent.body);
+    return Template{"OpponentKart", [opponent, cartTuning, looks, addController](SceneObject& root) {
+                        buildKart(root, opponent.body, cartTuning, *looks);
+                        OpponentCartController& controller =
+                            addController ? addController(root) : root.addComponent<OpponentCartController>();
+                        controller.landingDuration = cartTuning.landingDuration;
+                        controller.startAdvantage = opponent.startAdvantage;
+                        controller.acceleration = opponent.acceleration;
+                        controller.steeringClamp = opponent.steeringClamp;
+                        controller.steeringStrength = opponent.steeringStrength;
+                        controller.steeringMultiplier = opponent.steeringMultiplier;
+                        controller.steeringVolatility = opponent.steeringVolatility;
+                        controller.waypointSteeringStrength = opponent.waypointSteeringStrength;
+                        wireContacts(root, controller);
+                    }};
+}
+
+} // namespace kr

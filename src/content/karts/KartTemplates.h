@@ -1,0 +1,28 @@
+#pragma once
+
+#include "content/karts/KartContent.h"
+#include "platform/scene/Template.h"
+
+#include <functional>
+
+namespace kr {
+
+// The two kart templates. Both build the same tree, on the "Cart" physics layer:
+//
+//   root        PhysicsBody (rotation frozen: the heading lives on the visuals), Cart, the controller,
+//               CollisionEvent wired to the controller's contact handlers
+//   ├ Collider  the solid capsule along the kart (track objects look for the kart on the collider's parent)
+//   ├ CartVisuals  follows the body, carries the heading
+//   │  ├ CartBase  tilted to the ground; the kart's body and driver meshes
+//   │  └ Glider    wings, inactive until a glide opens them
+//   ├ ActorTag, FreezeParticles (inactive)
+//   └ TrackFrame   the player's track frame (player only)
+Template makePlayerKartTemplate(const KartContent& content);
+
+class OpponentCartController;
+class SceneObject;
+// `addController` adds the opponent's controller (a subclass, say); by default a plain one.
+using OpponentControllerFactory = std::function<OpponentCartController&(SceneObject& root)>;
+Template makeOpponentKartTemplate(const KartContent& content, OpponentControllerFactory addController = {});
+
+} // namespace kr

@@ -1,0 +1,314 @@
+#include "KartFixture.h"
+
+#include "platform/physics/Contact.h"
+
+namespace kr::test {
+namespace {
+
+class ControllerTest : public KartTest {
+protected:
+    // A race on a straight with a branch on the left, and the player's controller driving.
+    void SetUp() override {
+        KartTest::SetUp();
+        ScenarioLevel level;
+        level.branch = true;
+        buildRace(level, simpleKarts());
+    }
+
+    // Holds the player's kart still at a percent of a track (kinematic body, active controller), so
+    // one physics step measures exactly there.
+    void parkPlayerAt(SplinePath& track, double percent, float lateral = 0.0f) {
+        Cart& cart = *player().cart;
+        const PathSample at = track.evaluate(percent);
+        cart.SetActive(false, true, true);
+        cart.SetPosition(at.position + at.right * lateral + Vec3::up() * 0.5f);
+        player().SetActiveTrackSpline(&track);
+        player().SetControllerActive(true);
+    }
+
+    SceneObject& taggedCollider(const std::string& tag) {
+        SceneObject& object = scene().createObject(tag);
+        object.setTag(tag);
+        object.node().setPosition({0.0f, -100.0f, 0.0f});
+        object.addComponent<BoxCollider>(Vec3::one());
+        return object;
+    }
+
+    Contact contactWith(SceneObject& object) {
+        Contact contact;
+        contact.other = object.getComponent<Collider>();
+        return contact;
+    }
+
+    SplinePath& branch() { return *scene().findObject("Branch")->getComponent<SplinePath>(); }
+    bool switchedToBranch() {
+        return player().trackSpline.get() == &branch() || player().pendingTrackSpline() == &branch();
+    }
+    // Puts the driving player's kart just past the start of the branch, on the main track's line.
+    void movePlayerToBranchStart() {
+        const PathSample start = branch().evaluate(0.0);
+        player().cart->SetPosition(start.position + start.forward * 1.0f + Vec3::up() * 0.5f);
+        runFrames(1);
+    }
+    TrackJunction& junction() { return *scene().findObject("Junction")->getComponent<TrackJunction>(); }
+    Collider& playerCollider() {
+        return *player().object().node().findChild("Collider")->object().getComponent<Collider>();
+    }
+};
+
+TEST_F(ControllerTest, ProgressOnTheMainTrackNearTheEndAndOnABranch) {
+    RacingUtilityController& utilities = population();
+    utilities.totalTrackLengthPercent = 1.25f;
+    utilities.distanceToLandingTarget = 40.0f;
+
+    parkPlayerAt(mainTrack(), 0.5);
+    runFrames(1);
+    EXPECT_NEAR(player().trackProgress, 0.4f, 1e-4f);
+
+    // Near the end the distance to the landing target counts too: 0.995 / 1.25 + (1 - 20 / 40) x 0.25.
+    const Vec3 nearEnd = mainTrack().evaluatePosition(0.995);
+    utilities.landingTargetXZ = {nearEnd.x + 20.0f, nearEnd.z};
+    parkPlayerAt(mainTrack(), 0.995);
+    runFrames(1);
+    EXPECT_NEAR(player().trackProgress, 0.921f, 2e-3f);
+
+    // On the branch the helper maps the kart onto the main track's scale.
+    parkPlayerAt(branch(), 0.25);
+    runFrames(1);
+    const SplineHelper& helper = *branch().object().getComponent<SplineHelper>();
+    EXPECT_EQ(player().activeSplineHelper.get(), &helper);
+    EXPECT_NEAR(player().trackProgress, helper.GetPercentTotal(player().cart->body->position()) / 1.25f,
+                1e-5f);
+    EXPECT_LT(player().trackProgress, 0.5f / 1.25f);
+}
+
+TEST_F(ControllerTest, AKartAtTheEndOfABranchRejoinsTheTrackItRunsInto) {
+    parkPlayerAt(branch(), 0.9995);
+    runFrames(1);
+    EXPECT_EQ(player().trackSpline.get(), &mainTrack());
+    EXPECT_FALSE(player().activeSplineHelper);
+}
+
+TEST_F(ControllerTest, TwoLandingContactsStartOneLanding) {
+    parkPlayerAt(mainTrack(), 0.9);
+    const int karts = static_cast<int>(roster().activeCarts.size());
+    SceneObject& lane = taggedCollider("Landing");
+    SceneObject& pad = taggedCollider("LandingPad");
+    player().OnLandingCollisionEnter(contactWith(lane));
+    player().OnLandingCollisionEnter(contactWith(pad));
+    EXPECT_EQ(roster().finishedActors, 1);
+    EXPECT_FLOAT_EQ(player().trackProgress, static_cast<float>(karts * 10 + 10));
+    EXPECT_TRUE(player().landingStarted());
+    EXPECT_FALSE(player().isActive);
+}
+
+TEST_F(ControllerTest, OutOfBoundsEndsThePlayersRaceAndSlowsTheKartToRest) {
+    startRace();
+    runFrames(30);
+    player().OnLandingCollisionEnter(contactWith(taggedCollider("OutOfBounds")));
+    EXPECT_EQ(GameState::currentGameState, EGameState::EndGame);
+    EXPECT_FALSE(player().isActive);
+    EXPECT_FALSE(player().cart->body->isKinematic()); // left to roll for now
+    runFrames(130);
+    EXPECT_TRUE(player().cart->body->isKinematic());
+    EXPECT_NEAR(player().cart->body->velocity().length(), 0.0f, 0.5f);
+}
+
+TEST_F(ControllerTest, OutOfBoundsTakesAnOpponentOutWithoutEndingTheRace) {
+    restart();
+    KartContent content = simpleKarts();
+    content.roster.opponentCount = 1;
+    buildRace(ScenarioLevel{}, content);
+    startRace();
+    OpponentCartController& opponent = *roster().opponentCarts.front();
+    opponent.OnLandingCollisionEnter(contactWith(taggedCollider("OutOfBounds")));
+    EXPECT_FALSE(opponent.isActive);
+    EXPECT_FALSE(opponent.cart->isActive);
+    EXPECT_EQ(GameState::currentGameState, EGameState::InGame);
+    EXPECT_TRUE(player().isActive);
+}
+
+TEST_F(ControllerTest, FreezeLastsItsTimeInRealSecondsWhateverTheTimeScale) {
+    startRace();
+    int completions = 0;
+    player().Freeze(3.0f, [&completions] { ++completions; });
+    EXPECT_TRUE(player().cart->freezeParticles->activeSelf());
+    engine().time().setTimeScale(0.1f);
+    runFrames(170); // 2.83 s of real time, a tenth of that in game time
+    EXPECT_FALSE(player().isActive);
+    EXPECT_FALSE(player().cart->isActive);
+    EXPECT_EQ(completions, 0);
+    runFrames(20);
+    EXPECT_TRUE(player().isActive);
+    EXPECT_TRUE(player().cart->isActive);
+    EXPECT_FALSE(player().cart->freezeParticles->activeSelf());
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(ControllerTest, DragMovesTheTargetRelativelyAndWithinTheClamp) {
+    startRace();
+    PlayerCartController& p = player();
+    pointer(0.2f, true); // the finger lands anywhere: only its travel counts
+    runFrames(1);
+    pointer(0.7f, true);
+    runFrames(1);
+    EXPECT_NEAR(p.targetSteeringPosition, 3.0f, 1e-3f); // 0.5 units x steering strength 6
+    EXPECT_NEAR(p.steeringPercentSigned, 0.6f, 1e-3f);
+    pointer(2.0f, true);
+    runFrames(1);
+    EXPECT_FLOAT_EQ(p.targetSteeringPosition, 5.0f);
+    pointer(2.0f, false);
+    runFrames(1);
+    pointer(-0.3f, true); // touching again continues from the current target
+    runFrames(1);
+    EXPECT_FLOAT_EQ(p.targetSteeringPosition, 5.0f);
+    pointer(-0.8f, true);
+    runFrames(1);
+    EXPECT_NEAR(p.targetSteeringPosition, 2.0f, 1e-3f);
+}
+
+struct LaneSwitchCase {
+    const char* name;
+    float targetBeforeZone; // steering target when the kart enters the zone
+    float fingerTravel;     // pointer travel after the zone entry, world units
+    bool switches;
+};
+
+TEST_F(ControllerTest, LaneSwitchNeedsTheOuterThirdAndEnoughFingerTravelTowardTheBranch) {
+    // Clamp 5 (outer third beyond 1.67), switch strength 0.1, branch on the left.
+    const LaneSwitchCase cases[] = {
+        {"hard right never switches at a left junction", 4.0f, 0.5f, false},
+        {"left past a third without finger travel", -3.0f, -0.05f, false},
+        {"finger travel without reaching the outer third", 0.0f, -0.2f, false},
+        {"outer third and enough travel", -3.0f, -0.2f, true},
+    };
+    startRace();
+    for (const LaneSwitchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerCartController& p = player();
+        p.SetActiveTrackSpline(&mainTrack());
+        p.laneSwitchPossible = false;
+        pointer(0.0f, false);
+        runFrames(1);
+        p.targetSteeringPosition = c.targetBeforeZone;
+        pointer(0.0f, true);
+        runFrames(1);
+        junction().onVolumeEnter(playerCollider());
+        EXPECT_TRUE(p.laneSwitchPossible);
+        // The drag keeps the target where it was while the finger travels (anchored at -travel).
+        p.dragStartPosition = c.fingerTravel;
+        pointer(c.fingerTravel, true);
+        runFrames(1);
+        EXPECT_EQ(switchedToBranch(), c.switches);
+        EXPECT_EQ(p.laneSwitchPossible, !c.switches);
+    }
+}
+
+TEST_F(ControllerTest, SwitchWhileDraggingKeepsTheSidewaysMotion) {
+    startRace();
+    movePlayerToBranchStart();
+    PlayerCartController& p = player();
+    pointer(0.0f, true);
+    runFrames(1);
+    junction().onVolumeEnter(playerCollider());
+    pointer(-1.0f, true); // target -5: far left of the kart, a large lateral error
+    runFrames(1);
+    ASSERT_EQ(p.trackSpline.get(), &branch());
+    const float x = p.cartRelativeTrackPosition.x;
+    const float v = p.dragStartSteeringPosition - x; // the error just before the switch
+    EXPECT_NEAR(p.targetSteeringPosition, x + 0.5f * v, 1e-4f);
+    EXPECT_LT(v, 0.0f);
+    runFrames(1);
+    EXPECT_NEAR(p.targetSteeringPosition, mathf::clamp(x + v, -5.0f, 5.0f), 1e-4f);
+}
+
+TEST_F(ControllerTest, LeavingAnOpenJunctionClosesOnlyThePlayersWindow) {
+    startRace();
+    junction().onVolumeEnter(playerCollider());
+    EXPECT_TRUE(player().laneSwitchPossible);
+    EXPECT_EQ(player().activeTrackJunction.get(), &junction());
+    junction().onVolumeExit(playerCollider());
+    EXPECT_FALSE(player().laneSwitchPossible);
+    EXPECT_EQ(player().trackSpline.get(), &mainTrack());
+}
+
+TEST_F(ControllerTest, ClosedJunctionSwitchesTheKartThatEnters) {
+    startRace();
+    junction().openJunction = false;
+    movePlayerToBranchStart(); // inside the volume: the physics notice switches the kart
+    EXPECT_EQ(player().trackSpline.get(), &branch());
+    EXPECT_TRUE(player().activeSplineHelper);
+    EXPECT_FALSE(player().laneSwitchPossible);
+    junction().onVolumeExit(playerCollider());
+    EXPECT_EQ(player().trackSpline.get(), &branch());
+}
+
+TEST_F(ControllerTest, GlideLandingDistanceTakesTheFirstSampleNearTheGlideLineElseTheClosest) {
+    // The player's fan glide: 20 units/s x 1 x 0.8 forward, 4 units/s down: a quarter unit of drop
+    // per unit forward. The main track is a flat straight of 600 along +z, sampled every 600 / 14.
+    player().glidingDefaultVelocity = 20.0f;
+    player().glidingJumpAccelerationMultiplier = Curve::constant(1.0f);
+    player().glidingGravity = 4.0f;
+    struct Case {
+        float startHeight;
+        double distance;
+    };
+    const Case cases[] = {
+        {10.0f, 600.0 / 14.0}, // 10 - 42.9 / 4 = -0.7: within 5 at the second sample
+        {500.0f, 600.0},       // never within 5: the closest of the 15 is the last
+        {-50.0f, 0.0},         // below the track: the closest is the first
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(CartController::FindDistanceOnSplineDistanceHeightOffset(mainTrack(),
+                                                                             {0.0f, c.startHeight, 0.0f}),
+                    c.distance, 0.5)
+            << c.startHeight;
+    }
+}
+
+TEST_F(ControllerTest, ASwitchBeforeTheBranchBeginsWaitsForItsStartThenReanchors) {
+    startRace();
+    junction().openJunction = false;
+    junction().onVolumeEnter(playerCollider()); // far before the branch's first point
+    EXPECT_EQ(player().trackSpline.get(), &mainTrack());
+    EXPECT_EQ(player().pendingTrackSpline(), &branch());
+    const PathSample start = branch().evaluate(0.0);
+    player().cart->SetPosition(start.position - start.forward * 3.0f + start.right * 2.0f +
+                               Vec3::up() * 0.5f);
+    runFrames(1);
+    EXPECT_EQ(player().trackSpline.get(), &mainTrack());
+    runFrames(20); // 20 units/s: past the start within a few frames
+    EXPECT_EQ(player().trackSpline.get(), &branch());
+    EXPECT_EQ(player().pendingTrackSpline(), nullptr);
+    EXPECT_TRUE(player().activeSplineHelper);
+}
+
+TEST_F(ControllerTest, NearTheEndOfABranchProgressIgnoresTheLandingTarget) {
+    RacingUtilityController& utilities = population();
+    utilities.totalTrackLengthPercent = 1.25f;
+    utilities.distanceToLandingTarget = 40.0f;
+    utilities.landingTargetXZ = {5000.0f, 5000.0f};
+    parkPlayerAt(branch(), 0.995);
+    runFrames(1);
+    const SplineHelper& helper = *branch().object().getComponent<SplineHelper>();
+    EXPECT_NEAR(player().trackProgress, helper.GetPercentTotal(player().cart->body->position()) / 1.25f,
+                1e-5f);
+}
+
+TEST_F(ControllerTest, JustPastTheLandingStretchProgressDoesNotDrop) {
+    RacingUtilityController& utilities = population();
+    utilities.totalTrackLengthPercent = 1.1f;
+    utilities.distanceToLandingTarget = 60.0f;
+    const Vec3 end = mainTrack().evaluatePosition(1.0);
+    utilities.landingTargetXZ = {end.x, end.z + 60.0f};
+    parkPlayerAt(mainTrack(), 0.9895);
+    runFrames(1);
+    const float before = player().trackProgress;
+    parkPlayerAt(mainTrack(), 0.9905);
+    runFrames(1);
+    EXPECT_GT(player().trackProgress, before);
+    EXPECT_NEAR(player().trackProgress, 0.9905f / 1.1f, 1e-4f); // still farther than the end is
+}
+
+} // namespace
+} // namespace kr::test
