@@ -337,9 +337,14 @@ Vec3 PhysicsWorld::bodyVelocity(const Collider& collider) const {
     return body != nullptr ? body->stepStartVelocity_ : Vec3{};
 }
 
-void PhysicsWorld::deliverVolume(VolumeHook hook, Collider& self, Collider& other) {
+namespace {
+
+// Notices go to the collider's own object and, when the collider belongs to a body on another
+// object, to the body's object too. Index loop: a listener may add components while it hears.
+template <typename Notify>
+void forEachListener(Collider& self, PhysicsBody* body, Notify&& notify) {
     SceneObject& own = self.object();
-    SceneObject* bodyObject = self.body_ != nullptr ? &self.body_->object() : nullptr;
+    SceneObject* bodyObject = body != nullptr ? &body->object() : nullptr;
     for (SceneObject* target : {&own, bodyObject == &own ? nullptr : bodyObject}) {
         if (target == nullptr) {
             continue;
@@ -347,51 +352,45 @@ void PhysicsWorld::deliverVolume(VolumeHook hook, Collider& self, Collider& othe
         const auto& components = target->components();
         for (size_t i = 0; i < components.size(); ++i) {
             Component& component = *components[i];
-            if (!hearsNotices(component)) {
-                continue;
-            }
-            switch (hook) {
-            case VolumeHook::Enter:
-                component.onVolumeEnter(other);
-                break;
-            case VolumeHook::Stay:
-                component.onVolumeStay(other);
-                break;
-            case VolumeHook::Exit:
-                component.onVolumeExit(other);
-                break;
+            if (hearsNotices(component)) {
+                notify(component);
             }
         }
     }
 }
 
+} // namespace
+
+void PhysicsWorld::deliverVolume(VolumeHook hook, Collider& self, Collider& other) {
+    forEachListener(self, self.body_, [&](Component& component) {
+        switch (hook) {
+        case VolumeHook::Enter:
+            component.onVolumeEnter(other);
+            break;
+        case VolumeHook::Stay:
+            component.onVolumeStay(other);
+            break;
+        case VolumeHook::Exit:
+            component.onVolumeExit(other);
+            break;
+        }
+    });
+}
+
 void PhysicsWorld::deliverContact(ContactHook hook, const Contact& contact) {
-    Collider& self = *contact.self;
-    SceneObject& own = self.object();
-    SceneObject* bodyObject = self.body_ != nullptr ? &self.body_->object() : nullptr;
-    for (SceneObject* target : {&own, bodyObject == &own ? nullptr : bodyObject}) {
-        if (target == nullptr) {
-            continue;
+    forEachListener(*contact.self, contact.self->body_, [&](Component& component) {
+        switch (hook) {
+        case ContactHook::Enter:
+            component.onContactEnter(contact);
+            break;
+        case ContactHook::Stay:
+            component.onContactStay(contact);
+            break;
+        case ContactHook::Exit:
+            component.onContactExit(contact);
+            break;
         }
-        const auto& components = target->components();
-        for (size_t i = 0; i < components.size(); ++i) {
-            Component& component = *components[i];
-            if (!hearsNotices(component)) {
-                continue;
-            }
-            switch (hook) {
-            case ContactHook::Enter:
-                component.onContactEnter(contact);
-                break;
-            case ContactHook::Stay:
-                component.onContactStay(contact);
-                break;
-            case ContactHook::Exit:
-                component.onContactExit(contact);
-                break;
-            }
-        }
-    }
+    });
 }
 
 void PhysicsWorld::deliverContactPair(ContactHook hook, const ColliderPair& pair) {
