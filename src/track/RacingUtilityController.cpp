@@ -273,8 +273,15 @@ bool RacingUtilityController::placeUtility(SplinePath& track, const std::vector<
     const float percent = Remap(spacing_ * static_cast<float>(*slot) + jitter, 0.0f, trackLength,
                                 percentRemap.x, percentRemap.y);
 
+    placeCopy(recipe, track, percent, withAI, kind, *slot);
+    return true;
+}
+
+void RacingUtilityController::placeCopy(const Template& recipe, SplinePath& track, float percent, bool withAI,
+                                        std::optional<ObjectEnum> kind, int slot) {
     SceneObject& copy = scene().instantiate(recipe, &node());
     copy.node().setLocalScale(copy.node().localScale() * kPlacedScale);
+    // Only the path and the percent are given here; each utility places itself once the mesh exists.
     for (RacingUtility* utility : copy.getComponentsInChildren<RacingUtility>(true)) {
         utility->targetSpline = Ref<SplinePath>(&track);
         utility->trackPercent = percent;
@@ -283,8 +290,7 @@ bool RacingUtilityController::placeUtility(SplinePath& track, const std::vector<
         registerAI(copy, track, percent);
     }
     placed_.push_back(
-        PlacedUtility{Ref<SceneObject>(&copy), kind, Ref<SplinePath>(&track), percent, true, *slot});
-    return true;
+        PlacedUtility{Ref<SceneObject>(&copy), kind, Ref<SplinePath>(&track), percent, slot >= 0, slot});
 }
 
 void RacingUtilityController::registerAI(SceneObject& copy, SplinePath& track, float percent) {
@@ -357,17 +363,7 @@ void RacingUtilityController::populateSecondaryTrack(SplinePath& track) {
                                         kSecondaryFirstPercent;
         const Template& recipe =
             used.templates[static_cast<size_t>(random.range(0, static_cast<int>(used.templates.size())))];
-        SceneObject& copy = scene().instantiate(recipe, &node());
-        copy.node().setLocalScale(copy.node().localScale() * kPlacedScale);
-        for (RacingUtility* utility : copy.getComponentsInChildren<RacingUtility>(true)) {
-            utility->targetSpline = Ref<SplinePath>(&track);
-            utility->trackPercent = percent;
-        }
-        if (withAI) {
-            registerAI(copy, track, percent);
-        }
-        placed_.push_back(PlacedUtility{Ref<SceneObject>(&copy), used.GetLink(), Ref<SplinePath>(&track),
-                                        percent, false, -1});
+        placeCopy(recipe, track, percent, withAI, used.GetLink(), -1);
     }
 }
 

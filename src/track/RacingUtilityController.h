@@ -116,6 +116,9 @@ private:
     // Places one utility on `track` (the main track when null); false when no slot was left.
     bool placeUtility(SplinePath& track, const std::vector<Template>& templates, float maxDst, bool withAI,
                       std::optional<ObjectEnum> kind);
+    // Makes one utility copy on `track` at `percent` and records it; slot -1: not a main-track slot.
+    void placeCopy(const Template& recipe, SplinePath& track, float percent, bool withAI,
+                   std::optional<ObjectEnum> kind, int slot);
     void placeCoinRows(SplinePath& track, int rows, const std::vector<Template>& templates);
     void populateSecondaryTrack(SplinePath& track);
     void registerAI(SceneObject& copy, SplinePath& track, float percent);
