@@ -1,7 +1,7 @@
 // Frame time of a whole race drawn at 540 x 960, and the draw calls per frame. Run it on the
 // software renderer limited to two cores, as the note asks:
 //
-//   SDL_VIDEODRIVER=offscreen taskset -c 0,1 build/present/bench/frame/frame_bench
+//   SDL_VIDEODRIVER=offscreen taskset -c 0,1 build/<dir>/bench/frame/frame_bench
 //
 // Options: --frames N (a cap; the race ends earlier when it is over), --level N (1 is a night race),
 // --screenshot FILE (writes the last frame).

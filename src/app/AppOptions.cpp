@@ -25,15 +25,20 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
             options.headless = true;
         } else if (argument == "--autostart") {
             options.autostart = true;
+        } else if (argument == "--trace-player") {
+            options.tracePlayer = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
-        } else if (argument == "--report" || argument == "--input" || argument == "--time-limit") {
+        } else if (argument == "--report" || argument == "--input" || argument == "--time-limit" ||
+                   argument == "--screenshot") {
             if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
                 return argument + " needs a value";
             }
             const std::string& value = arguments[++i];
             if (argument == "--report") {
                 options.report = value;
+            } else if (argument == "--screenshot") {
+                options.screenshot = value;
             } else if (argument == "--input") {
                 options.inputScript = value;
             } else {
@@ -64,12 +69,21 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
             return "unknown argument \"" + argument + "\"";
         }
     }
+    if (options.screenshot) {
+        if (options.headless) {
+            return std::string("--screenshot draws the race and cannot be combined with --headless");
+        }
+        if (!options.frames || *options.frames == 0) {
+            return std::string("--screenshot needs --frames N with N above 0");
+        }
+    }
     return options;
 }
 
 std::string AppOptions::usage() {
     return "usage: kartrace [--headless] [--frames N] [--seed N] [--data-dir DIR] [--autostart]\n"
            "                [--report FILE] [--input FILE] [--time-limit SECONDS]\n"
+           "                [--screenshot FILE --frames N] [--trace-player]\n"
            "  --headless      run without a window, at a fixed frame time of 1/60 s\n"
            "  --frames N      stop after N frames\n"
            "  --seed N        seed the game's random generator\n"
@@ -79,7 +93,10 @@ std::string AppOptions::usage() {
            "  --report FILE   headless: write the race's result (ranking, state hash) as JSON to FILE\n"
            "  --input FILE    headless: play the pointer from a script (<frame> <x> <y> <held>) instead of\n"
            "                  the bot\n"
-           "  --time-limit S  headless: call the race after S seconds of racing (default 180)\n";
+           "  --time-limit S  headless: call the race after S seconds of racing (default 180)\n"
+           "  --screenshot F  draw N frames of a bot race started at once (frames of 1/60 s, hidden\n"
+           "                  window; works with SDL_VIDEODRIVER=offscreen) and write the last as PNG F\n"
+           "  --trace-player  print the player's sideways offset from the track's centre while racing\n";
 }
 
 } // namespace kr

@@ -19,6 +19,8 @@ struct AppOptions {
     std::optional<std::filesystem::path> report;      // headless: the race report (JSON) goes here
     std::optional<std::filesystem::path> inputScript; // headless: a pointer script instead of the bot
     double timeLimitSeconds = 180.0;                  // headless: race time before the race is called
+    std::optional<std::filesystem::path> screenshot;  // window: a bot race, the last frame as a PNG
+    bool tracePlayer = false;                         // print the player's lateral offset while racing
     bool help = false;
 
     // The options, or a message saying what is wrong with the arguments (argv[0] excluded).

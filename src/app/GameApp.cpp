@@ -8,6 +8,7 @@
 #include "platform/core/DataFolder.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Random.h"
+#include "platform/input/Input.h"
 
 #include <iostream>
 #include <memory>
@@ -15,6 +16,8 @@
 namespace kr {
 
 GameApp::GameApp(const AppOptions& options) : options_(options) {
+    // A screenshot is of a race, and nobody is there to press Start.
+    options_.autostart = options_.autostart || options_.screenshot.has_value();
     if (options_.dataDir) {
         DataFolder::set(*options_.dataDir);
     }
@@ -51,6 +54,10 @@ bool GameApp::start(std::string& error) {
 void GameApp::runFrame(double realSeconds) {
     if (options_.frames && framesRun_ + 1 >= *options_.frames) {
         engine_.quit();
+    }
+    // The developer key B forgets all progress and settings, in every state of the game.
+    if (Input::of(engine_).state().keyBPressed) {
+        KeyValueStore::instance().deleteAll();
     }
     engine_.runFrame(realSeconds);
     ++framesRun_;

@@ -5,6 +5,8 @@
 #include "content/track/TrackReport.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/input/InputScript.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Engine.h"
 
 #include <iostream>
 #include <variant>
@@ -31,6 +33,8 @@ int HeadlessRunner::run(GameApp& app) {
         race.input = std::make_shared<InputScript>(std::get<InputScript>(std::move(parsed)));
     }
     HeadlessRaceSession session(app.engine(), race);
+    // Cameras and render components behave as in a window; nothing is drawn.
+    app.engine().ensureService<Renderer>();
 
     TrackReport trackReport;
     while (!app.finished()) {

@@ -4,7 +4,7 @@ namespace kr {
 
 class GameApp;
 
-// No window, no renderer: frames of exactly 1/60 s as fast as the machine runs them.
+// No window, and a renderer without a backend: frames of exactly 1/60 s as fast as the machine runs them.
 class HeadlessRunner {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;

@@ -1,128 +1,131 @@
 #include "app/WindowedRunner.h"
 
-#include "app/ClearColorRenderer.h"
 #include "app/GameApp.h"
+#include "app/HeadlessRaceSession.h"
+#include "app/PlayerTrace.h"
 #include "app/WindowInput.h"
+#include "app/WindowPause.h"
 #include "platform/input/Input.h"
+#include "platform/render/GlRenderBackend.h"
+#include "platform/render/PngWriter.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Engine.h"
+#include "platform/window/Window.h"
 
 #include <SDL.h>
 
 #include <iostream>
+#include <memory>
+#include <optional>
 
 namespace kr {
 namespace {
 
-// Owns SDL, the window and the context, and releases them in reverse order on every way out.
-class WindowSession {
-public:
-    ~WindowSession() {
-        if (context_ != nullptr) {
-            SDL_GL_DeleteContext(context_);
-        }
-        if (window_ != nullptr) {
-            SDL_DestroyWindow(window_);
-        }
-        if (initialised_) {
-            SDL_Quit();
-        }
-    }
+constexpr double kFixedFrameSeconds = 1.0 / 60.0;
+constexpr Uint32 kPausedPollMilliseconds = 50;
 
-    bool open(std::string& error) {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            error = std::string("cannot start SDL video: ") + SDL_GetError();
-            return false;
-        }
-        initialised_ = true;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window_ = SDL_CreateWindow(WindowedRunner::kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   WindowedRunner::kWidth, WindowedRunner::kHeight,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (window_ == nullptr) {
-            error = std::string("cannot open the window: ") + SDL_GetError();
-            return false;
-        }
-        context_ = SDL_GL_CreateContext(window_);
-        if (context_ == nullptr) {
-            error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
-            return false;
-        }
-        return true;
-    }
-
-    SDL_Window& window() { return *window_; }
-
-private:
-    bool initialised_ = false;
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-};
-
-// Also hands every event to the pointer: the frame's input is ready before the frame runs.
-bool closeRequested(SDL_Window& window, WindowInput& pointer, InputState& state) {
-    int drawableWidth = 0;
-    int drawableHeight = 0;
-    int windowWidth = 0;
-    int windowHeight = 0;
-    SDL_GL_GetDrawableSize(&window, &drawableWidth, &drawableHeight);
-    SDL_GetWindowSize(&window, &windowWidth, &windowHeight);
-    pointer.beginFrame(state, drawableWidth, drawableHeight, windowWidth, windowHeight);
-    SDL_Event event;
-    bool close = false;
-    while (SDL_PollEvent(&event) != 0) {
-        pointer.handle(event, state);
-        if (event.type == SDL_QUIT) {
-            close = true;
-        } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) {
-            close = true;
-        }
-    }
-    return close;
+double secondsBetween(Uint64 from, Uint64 to) {
+    return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 } // namespace
 
 int WindowedRunner::run(GameApp& app) {
-    WindowSession session;
+    const AppOptions& options = app.options();
+    const bool screenshot = options.screenshot.has_value();
+    WindowSettings settings;
+    settings.title = kTitle;
+    settings.width = kWidth;
+    settings.height = kHeight;
+    settings.vsync = false;
+    settings.hidden = screenshot;
     std::string error;
-    if (!session.open(error)) {
+    std::unique_ptr<Window> window = Window::open(settings, &error);
+    if (!window) {
         std::cerr << "kartrace: " << error << '\n';
         return 1;
     }
-    ClearColorRenderer& renderer = app.engine().addService<ClearColorRenderer>(session.window());
-    if (!renderer.load(error)) {
+    std::unique_ptr<GlRenderBackend> backend = GlRenderBackend::create(Window::glLoader(), &error);
+    if (!backend) {
         std::cerr << "kartrace: " << error << '\n';
         return 1;
+    }
+    Engine& engine = app.engine();
+    // The race scene's managers may have asked for the renderer already; it keeps their settings.
+    Renderer& renderer = engine.ensureService<Renderer>();
+    renderer.setBackend(std::move(backend));
+    renderer.setOutputSize(window->drawableWidth(), window->drawableHeight());
+    // The backend's GL objects die with the context: let go of them while the window still exists
+    // (the engine, and the renderer with it, outlives this function).
+    struct DropBackend {
+        Renderer& renderer;
+        ~DropBackend() { renderer.setBackend(nullptr); }
+    } dropBackend{renderer};
+
+    // A screenshot is of a bot race: the bot takes the pointer once the race scene is there.
+    std::optional<HeadlessRaceSession> botRace;
+    if (screenshot) {
+        HeadlessRaceSession::Options race;
+        race.seed = options.seed.value_or(0);
+        race.timeLimitSeconds = 1e9; // the frame count ends the run
+        botRace.emplace(engine, race);
+    }
+    std::optional<PlayerTrace> trace;
+    if (options.tracePlayer) {
+        trace.emplace();
     }
 
-    WindowInput pointer;
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    WindowPause pause;
     Uint64 last = SDL_GetPerformanceCounter();
-    int swapInterval = -2; // unknown until the first frame sets it
+    bool vsync = false;
     while (!app.finished()) {
-        if (closeRequested(session.window(), pointer, Input::of(app.engine()).mutableState())) {
+        window->pumpEvents();
+        const WindowEvents& events = window->events();
+        if (events.quit || events.escape) {
             // The next frame runs onQuit for every component and ends the loop.
-            app.engine().quit();
+            engine.quit();
         }
-        const Uint64 now = SDL_GetPerformanceCounter();
-        app.runFrame(static_cast<double>(now - last) / ticksPerSecond);
-        last = now;
+        if (events.resized) {
+            renderer.setOutputSize(window->drawableWidth(), window->drawableHeight());
+        }
+        pause.apply(events);
+        if (pause.paused() && !engine.hasQuit() && !screenshot) {
+            SDL_Delay(kPausedPollMilliseconds);
+            last = SDL_GetPerformanceCounter(); // the pause is not owed as game time
+            continue;
+        }
+        if (!botRace) {
+            Input::of(engine).setState(WindowInput::read(*window));
+        }
 
-        const Time& time = app.engine().time();
-        const int wantedInterval = time.verticalSync() ? 1 : 0;
-        if (wantedInterval != swapInterval) {
-            SDL_GL_SetSwapInterval(wantedInterval);
-            swapInterval = wantedInterval;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        app.runFrame(screenshot ? kFixedFrameSeconds : secondsBetween(last, now));
+        last = now;
+        if (botRace) {
+            botRace->afterFrame();
         }
-        SDL_GL_SwapWindow(&session.window());
+        if (trace) {
+            trace->afterFrame(std::cout);
+        }
+        if (screenshot && app.finished()) {
+            // Read before the swap: afterwards the back buffer's contents are undefined.
+            if (!PngWriter::write(renderer.readPixels(), options.screenshot->string(), &error)) {
+                std::cerr << "kartrace: " << error << '\n';
+                return 1;
+            }
+        }
+
+        const Time& time = engine.time();
+        if (time.verticalSync() != vsync && !screenshot) {
+            vsync = time.verticalSync();
+            window->setVsync(vsync);
+        }
+        window->swapBuffers();
 
         // Without vertical sync, the target frame rate paces the loop.
-        if (wantedInterval == 0 && time.targetFrameRate() > 0) {
+        if (!screenshot && !vsync && time.targetFrameRate() > 0) {
             const double frameSeconds = 1.0 / time.targetFrameRate();
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
+            const double spent = secondsBetween(now, SDL_GetPerformanceCounter());
             if (spent < frameSeconds) {
                 SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000.0));
             }

@@ -170,6 +170,9 @@ FrameTask Cart::ApplyBoost(float strengthMultiplier, float duration, bool vfxBur
         if (strengthMultiplier <= 0.0f && player->feverModeActive) {
             co_return; // nothing slows the player during fever
         }
+        if (strengthMultiplier > 0.0f) {
+            PlayerCartController::EventOnBoost.invoke(true, player->feverModeActive);
+        }
     }
     activeBoostDuration = duration == -1.0f ? boostDuration : duration;
     float elapsed = -time().frameSeconds();
@@ -184,6 +187,9 @@ FrameTask Cart::ApplyBoost(float strengthMultiplier, float duration, bool vfxBur
     }
     accelerationAdditions = 0.0f;
     // For the player outside fever: speed lines stop and the camera's field of view returns.
+    if (player != nullptr && strengthMultiplier > 0.0f && !player->feverModeActive) {
+        PlayerCartController::EventOnBoost.invoke(false, false);
+    }
     if (OnSpeedComplete) {
         std::function<void()> complete = std::move(OnSpeedComplete);
         OnSpeedComplete = nullptr;

@@ -128,7 +128,14 @@ void PlayerCartController::switchLane(float pointerX) {
     laneSwitchPossible = false;
     // HUD: UserInterfaceController::SetLaneTurn(junction->leftTurn) plugs in here.
     isLaneSwitchJump = true;
-    // Camera: halve CameraController::rotationSmoothing and restore it 2 s later (SuperInvoke on the camera).
+    EventOnLaneSwitch.invoke();
+}
+
+void PlayerCartController::onDestroyed() {
+    CartController::onDestroyed();
+    EventOnFeverMode.clear();
+    EventOnBoost.clear();
+    EventOnLaneSwitch.clear();
 }
 
 void PlayerCartController::onPhysicsStep() {

@@ -51,12 +51,20 @@ public:
     Curve glidingJumpAccelerationMultiplier; // forward speed factor over normalised jump time
     float glidingGravity = 0.0f;             // sink speed of a fan glide, units per second
     float glidingDefaultVelocity = 0.0f;     // forward speed of a fan glide, units per second
+    bool endGlideActive = false;             // the current glide is the finish glide
     bool feverModeActive = false;
+
+    // Process-wide, emptied when the player's controller goes: the race camera listens here, so
+    // the kart code never needs to know the camera.
+    inline static CallbackList<bool> EventOnFeverMode;    // the fever state changed
+    inline static CallbackList<bool, bool> EventOnBoost;  // (a speed-up started or ended, in fever)
+    inline static CallbackList<> EventOnLaneSwitch;       // the kart jumped to a junction's branch
 
     void onCreate() override;
     void onBegin() override;
     void onFrame() override;
     void onPhysicsStep() override;
+    void onDestroyed() override;
     void SetControllerActive(bool active) override;
     void SetActiveTrackSpline(SplinePath* spline) override;
     void OnLaneSwitchEnter(TrackJunction* junction) override;

@@ -2,6 +2,7 @@
 
 #include "content/GameContent.h"
 #include "content/karts/RaceManagers.h"
+#include "content/models/PresentationManagers.h"
 #include "content/track/TrackManagers.h"
 #include "core/GameState.h"
 #include "platform/scene/Scene.h"
@@ -33,12 +34,19 @@ void buildRoster(Scene& scene, const GameContent& /*content*/) {
     buildRaceManagers(scene);
 }
 
+// The race camera, the sun and the day or night lighting; after the roster, whose pre-game handler
+// creates the karts the camera and the models look for.
+void buildPresentation(Scene& scene, const GameContent& /*content*/) {
+    buildPresentationManagers(scene);
+}
+
 // Level, track population, roster, camera, HUD, audio and missions join here, each with its own
 // builder, in the order they must be created.
 constexpr RaceScene::ManagerBuilder kManagers[] = {
     &buildGameState,
     &buildTrack,
     &buildRoster,
+    &buildPresentation,
 };
 
 } // namespace

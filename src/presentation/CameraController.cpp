@@ -63,6 +63,16 @@ void CameraController::onCreate() {
             live->OnFeverModeChanged(fever);
         }
     });
+    PlayerCartController::EventOnBoost.add([self](bool started, bool fever) {
+        if (CameraController* live = self.get()) {
+            live->SpeedFOV(started, fever);
+        }
+    });
+    PlayerCartController::EventOnLaneSwitch.add([self] {
+        if (CameraController* live = self.get()) {
+            live->OnLaneSwitch();
+        }
+    });
     GameState::OnPreGame.add([self] {
         if (CameraController* live = self.get()) {
             live->OnPreGame();
@@ -85,6 +95,23 @@ void CameraController::OnDestroySpecific() {
     if (installedProjection_) {
         IInput::setInputProjection({});
     }
+}
+
+void CameraController::OnLaneSwitch() {
+    // A second switch inside the window keeps the value from before the first one; remembering the
+    // already halved value would leave the camera sluggish for the rest of the race.
+    if (!laneSwitchRestore_.running()) {
+        rotationSmoothingBeforeLaneSwitch_ = rotationSmoothing;
+    } else {
+        laneSwitchRestore_.stop();
+    }
+    rotationSmoothing = rotationSmoothingBeforeLaneSwitch_ * 0.5f;
+    laneSwitchRestore_ = startTask(RestoreRotationSmoothing());
+}
+
+FrameTask CameraController::RestoreRotationSmoothing() {
+    co_await seconds(kLaneSwitchSeconds);
+    rotationSmoothing = rotationSmoothingBeforeLaneSwitch_;
 }
 
 void CameraController::OnFeverModeChanged(bool fever) {

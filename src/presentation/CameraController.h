@@ -5,6 +5,7 @@
 #include "platform/math/Vec3.h"
 #include "platform/scene/FrameTask.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/TaskHandle.h"
 
 #include <functional>
 
@@ -88,6 +89,9 @@ public:
     // The player's fever-mode list calls this: from the first fever on, an ordinary boost no longer
     // widens the view past the default.
     void OnFeverModeChanged(bool fever);
+    // The player jumped to a junction's branch: the view turns after it at half the rate for a while.
+    void OnLaneSwitch();
+    static constexpr float kLaneSwitchSeconds = 2.0f; // game time
 
 protected:
     void OnDestroySpecific() override;
@@ -96,6 +100,7 @@ private:
     void NormalStep();
     void OnPreGame();
     static FrameTask FieldOfViewPunch(Ref<CameraController> self);
+    FrameTask RestoreRotationSmoothing();
 
     Ref<PlayerCartController> playerCartController_;
     bool isPlayerDead_ = false;
@@ -107,6 +112,8 @@ private:
     DoAction doAction_;
     bool followsPlayer_ = false;
     bool installedProjection_ = false;
+    TaskHandle laneSwitchRestore_;
+    float rotationSmoothingBeforeLaneSwitch_ = 0.0f;
 };
 
 } // namespace kr

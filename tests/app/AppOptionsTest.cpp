@@ -33,6 +33,16 @@ TEST(AppOptions, NoArgumentsOpenTheWindowedGame) {
     EXPECT_FALSE(options.autostart);
 }
 
+TEST(AppOptions, ScreenshotRunTakesItsFileFramesAndTrace) {
+    const auto parsed = AppOptions::parse({"--screenshot", "shot.png", "--frames", "90", "--trace-player"});
+    ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed)) << std::get<std::string>(parsed);
+    const AppOptions& options = std::get<AppOptions>(parsed);
+    EXPECT_EQ(options.screenshot, std::filesystem::path("shot.png"));
+    EXPECT_EQ(options.frames, 90u);
+    EXPECT_TRUE(options.tracePlayer);
+    EXPECT_FALSE(options.headless);
+}
+
 struct BadArguments {
     std::vector<std::string> arguments;
     std::string expectedMessage;
@@ -57,7 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{{"--seed", "18446744073709551616"},
                      "--seed needs a whole number of 0 or more, not \"18446744073709551616\""},
         BadArguments{{"--data-dir", ""}, "--data-dir needs a folder"},
-        BadArguments{{"--data-dir"}, "--data-dir needs a value"}));
+        BadArguments{{"--data-dir"}, "--data-dir needs a value"},
+        BadArguments{{"--screenshot", "shot.png"}, "--screenshot needs --frames N with N above 0"},
+        BadArguments{{"--screenshot", "shot.png", "--frames", "0"}, "--screenshot needs --frames N with N above 0"},
+        BadArguments{{"--screenshot", "shot.png", "--frames", "3", "--headless"},
+                     "--screenshot draws the race and cannot be combined with --headless"},
+        BadArguments{{"--screenshot"}, "--screenshot needs a value"}));
 
 } // namespace
 } // namespace kr::test

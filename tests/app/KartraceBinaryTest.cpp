@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
+
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -109,6 +112,41 @@ TEST(KartraceBinary, WindowedGameRunsAndStopsCleanly) {
 
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(stateLines(run.out), "state: PreGame\nstate: InGame\n");
+}
+
+// A screenshot run needs no display: the bot races, and the last frame lands in a PNG of the
+// window's size.
+TEST(KartraceBinary, ScreenshotWritesTheLastFrameOfABotRace) {
+    TempFolder folder;
+    const std::filesystem::path shot = folder.path() / "race.png";
+    const RunResult run = runKartrace(folder, "--screenshot " + shot.string() + " --frames 120 " + dataDir(folder),
+                                      "SDL_VIDEODRIVER=offscreen");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(stateLines(run.out), "state: PreGame\nstate: InGame\n");
+
+    std::ifstream file(shot, std::ios::binary);
+    ASSERT_TRUE(file.good()) << "no screenshot at " << shot;
+    std::string header(24, '\0');
+    file.read(header.data(), static_cast<std::streamsize>(header.size()));
+    ASSERT_EQ(header.substr(1, 3), "PNG");
+    const auto word = [&](size_t at) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < 4; ++i) {
+            value = (value << 8) | static_cast<unsigned char>(header[at + i]);
+        }
+        return value;
+    };
+    EXPECT_EQ(word(16), 540u); // IHDR width and height
+    EXPECT_EQ(word(20), 960u);
+}
+
+TEST(KartraceBinary, ScreenshotIntoAMissingFolderFailsWithItsReason) {
+    TempFolder folder;
+    const RunResult run = runKartrace(
+        folder, "--screenshot " + (folder.path() / "no" / "such" / "race.png").string() + " --frames 3 " + dataDir(folder),
+        "SDL_VIDEODRIVER=offscreen");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("race.png"), std::string::npos) << run.err;
 }
 
 } // namespace

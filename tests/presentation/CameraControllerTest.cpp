@@ -69,26 +69,51 @@ TEST_F(CameraControllerTest, FieldOfViewEasesTowardTheTarget) {
     EXPECT_NEAR(raceCamera->fieldOfView(), 70.0f, 0.01f);
 }
 
-template <typename Player>
-bool fireFeverMode(bool on) {
-    if constexpr (requires { Player::EventOnFeverMode.invoke(on); }) {
-        Player::EventOnFeverMode.invoke(on);
-        return true;
-    } else {
-        return false;
-    }
-}
-
 // After the first fever has ended, an ordinary boost asks for the default field of view.
 TEST_F(CameraControllerTest, AfterTheFirstFeverAnOrdinaryBoostShowsTheDefaultFieldOfView) {
-    if (!fireFeverMode<PlayerCartController>(true)) {
-        GTEST_SKIP() << "the player's controller has no fever-mode list yet";
-    }
+    PlayerCartController::EventOnFeverMode.invoke(true);
     camera->SpeedFOV(true, true);
     EXPECT_EQ(camera->targetFOV(), 80);
-    fireFeverMode<PlayerCartController>(false);
+    PlayerCartController::EventOnFeverMode.invoke(false);
     camera->SpeedFOV(true, false);
     EXPECT_EQ(camera->targetFOV(), 60);
+}
+
+// The kart's own boosts reach the camera: a speed-up widens the view and its end restores it,
+// except in fever, whose wide view outlasts the boost.
+TEST_F(CameraControllerTest, ThePlayersBoostsDriveTheFieldOfView) {
+    cart->isActive = true;
+    cart->Boost(1.0f, 0.2f, false);
+    step();
+    EXPECT_EQ(camera->targetFOV(), 70);
+    steps(20);
+    EXPECT_EQ(camera->targetFOV(), 60);
+
+    cart->Boost(0.0f, 0.2f, false); // a slow-down leaves the view alone
+    step();
+    EXPECT_EQ(camera->targetFOV(), 60);
+    steps(20);
+
+    player->feverModeActive = true;
+    cart->Boost(1.0f, 0.2f, false);
+    step();
+    EXPECT_EQ(camera->targetFOV(), 80);
+    steps(20);
+    EXPECT_EQ(camera->targetFOV(), 80);
+}
+
+// A lane switch halves the turn rate for two seconds; a second switch inside that window restarts
+// the window and still restores the rate from before the first.
+TEST_F(CameraControllerTest, LaneSwitchHalvesTheTurnRateForTwoSeconds) {
+    PlayerCartController::EventOnLaneSwitch.invoke();
+    EXPECT_FLOAT_EQ(camera->rotationSmoothing, 2.0f);
+    steps(60);
+    PlayerCartController::EventOnLaneSwitch.invoke();
+    EXPECT_FLOAT_EQ(camera->rotationSmoothing, 2.0f);
+    steps(90); // 2.5 s after the first switch, 1.5 s after the second
+    EXPECT_FLOAT_EQ(camera->rotationSmoothing, 2.0f);
+    steps(40);
+    EXPECT_FLOAT_EQ(camera->rotationSmoothing, 4.0f);
 }
 
 TEST_F(CameraControllerTest, FeverHandlerRewritesTheSpeedFieldOfView) {

@@ -2,41 +2,21 @@
 
 #include "carts/Cart.h"
 #include "carts/PlayerCartController.h"
+#include "content/models/KartModel.h"
 #include "opponents/OpponentCartController.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsLayers.h"
-#include "platform/render/MeshBuilder.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "track/CollisionEvent.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace kr {
 namespace {
 
-struct KartLooks {
-    MeshPtr bodyMesh;
-    MaterialPtr bodyMaterial;
-    MeshPtr driverMesh;
-    MaterialPtr driverMaterial;
-    MeshPtr wingMesh;
-    MaterialPtr wingMaterial;
-};
-
-std::shared_ptr<const KartLooks> makeLooks(const KartBodyTuning& body) {
-    auto looks = std::make_shared<KartLooks>();
-    const Vec3 size = body.colliderSize;
-    looks->bodyMesh = MeshBuilder::share(MeshBuilder::box({size.x, size.y * 0.6f, size.z}));
-    looks->bodyMaterial = Material::make(body.color);
-    looks->driverMesh = MeshBuilder::share(MeshBuilder::sphere(size.x * 0.28f, 12, 8));
-    looks->driverMaterial = Material::make(Color::fromHex(0xF2D0A4));
-    looks->wingMesh = MeshBuilder::share(MeshBuilder::box({size.x * 3.0f, 0.08f, size.z * 0.5f}));
-    looks->wingMaterial = Material::make(Color::fromHex(0xF5F5F5));
-    return looks;
-}
 
 SceneObject& child(SceneObject& parent, const std::string& name, const Vec3& localPosition = {}) {
     SceneObject& object = parent.scene().createObject(name, &parent.node());
@@ -60,7 +40,7 @@ void applyCart(Cart& cart, const CartTuning& tuning) {
 
 // The shared tree; returns the Cart so the caller can add its controller beside it.
 Cart& buildKart(SceneObject& root, const KartBodyTuning& body, const CartTuning& tuning,
-                const KartLooks& looks) {
+                const KartLook& look) {
     root.setLayer(PhysicsLayers::Cart);
     PhysicsBody& physics = root.addComponent<PhysicsBody>();
     physics.setMass(body.mass);
@@ -75,13 +55,9 @@ Cart& buildKart(SceneObject& root, const KartBodyTuning& body, const CartTuning&
 
     SceneObject& visuals = child(root, "CartVisuals", body.visualsOffset);
     SceneObject& base = child(visuals, "CartBase");
-    SceneObject& shell = child(base, "Body", {0.0f, body.colliderSize.y * 0.3f, 0.0f});
-    shell.addComponent<MeshRenderer>(looks.bodyMesh, looks.bodyMaterial);
-    SceneObject& driver =
-        child(base, "Driver", {0.0f, body.colliderSize.y * 0.8f, -body.colliderSize.z * 0.1f});
-    driver.addComponent<MeshRenderer>(looks.driverMesh, looks.driverMaterial);
+    buildKartModel(base, look);
     SceneObject& glider = child(visuals, "Glider", {0.0f, body.colliderSize.y * 1.4f, 0.0f});
-    glider.addComponent<MeshRenderer>(looks.wingMesh, looks.wingMaterial);
+    buildGliderModel(glider, look);
     glider.setActive(false);
 
     SceneObject& tag = child(root, "ActorTag", {0.0f, body.colliderSize.y * 2.0f, 0.0f});
@@ -116,9 +92,10 @@ void wireContacts(SceneObject& root, CartController& controller) {
 Template makePlayerKartTemplate(const KartContent& content) {
     const PlayerTuning player = content.player;
     const CartTuning cartTuning = content.cart;
-    const std::shared_ptr<const KartLooks> looks = makeLooks(player.body);
-    return Template{"PlayerKart", [player, cartTuning, looks](SceneObject& root) {
-                        Cart& cart = buildKart(root, player.body, cartTuning, *looks);
+    return Template{"PlayerKart", [player, cartTuning](SceneObject& root) {
+                        KartLook look = KartLook::player();
+                        look.body = player.body.color;
+                        Cart& cart = buildKart(root, player.body, cartTuning, look);
                         cart.acceleration = player.acceleration;
                         SceneObject& frame = child(root, "TrackFrame");
                         PlayerCartController& controller = root.addComponent<PlayerCartController>();
@@ -141,9 +118,10 @@ Template makePlayerKartTemplate(const KartContent& content) {
 Template makeOpponentKartTemplate(const KartContent& content, OpponentControllerFactory addController) {
     const OpponentTuning opponent = content.opponent;
     const CartTuning cartTuning = content.cart;
-    const std::shared_ptr<const KartLooks> looks = makeLooks(opponent.body);
-    return Template{"OpponentKart", [opponent, cartTuning, looks, addController](SceneObject& root) {
-                        buildKart(root, opponent.body, cartTuning, *looks);
+    // Each opponent the template makes wears the next colours of the palette.
+    auto nextLook = std::make_shared<int>(0);
+    return Template{"OpponentKart", [opponent, cartTuning, addController, nextLook](SceneObject& root) {
+                        buildKart(root, opponent.body, cartTuning, KartLook::opponent((*nextLook)++));
                         OpponentCartController& controller =
                             addController ? addController(root) : root.addComponent<OpponentCartController>();
                         controller.landingDuration = cartTuning.landingDuration;

@@ -3,9 +3,8 @@
 #include "content/AssetFolder.h"
 #include "content/GameContent.h"
 #include "content/RaceScene.h"
-#include "content/karts/RaceManagers.h"
-#include "content/models/PresentationManagers.h"
 #include "core/GameState.h"
+#include "race/RaceMonitor.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Random.h"
@@ -66,14 +65,17 @@ std::unique_ptr<OffscreenRace> OffscreenRace::open(const Settings& settings, std
     auto shared = std::make_shared<const GameContent>(std::move(content).value());
     engine.scenes().add("Main_Small", [shared](Scene& scene) {
         RaceScene::build(scene, *shared);
-        buildRaceManagers(scene);
-        buildPresentationManagers(scene);
     });
     engine.loadSceneNow("Main_Small");
+    // The race's end asks for the next scene; the view stops at that frame.
+    race->monitor_ = std::make_unique<RaceMonitor>(engine);
+    OffscreenRace* self = race.get();
+    GameState::OnBeforeLoading.add([self] { self->leaving_ = true; });
     return race;
 }
 
 OffscreenRace::~OffscreenRace() {
+    monitor_.reset();
     engine_.reset();
     GameState::ResetProcessWideState();
     KeyValueStore::resetInstanceForTests();
@@ -94,6 +96,7 @@ void OffscreenRace::runFrame(bool finish) {
             started_ = true;
         }
     }
+    monitor_->afterFrame();
     if (finish) {
         backend_->gl().Finish();
     }
@@ -105,7 +108,7 @@ Image OffscreenRace::readPixels() { return renderer_->readPixels(); }
 const RenderStats& OffscreenRace::stats() const { return renderer_->stats(); }
 
 bool OffscreenRace::raceOver() const {
-    return started_ && (GameState::currentGameState == EGameState::EndGame ||
+    return started_ && (leaving_ || monitor_->finished() || GameState::currentGameState == EGameState::EndGame ||
                         GameState::currentGameState == EGameState::PostGame);
 }
 

@@ -12,6 +12,7 @@ namespace kr {
 class Engine;
 class GlRenderBackend;
 class Renderer;
+class RaceMonitor;
 class Window;
 
 // A race of the game drawn into a hidden window (works with SDL_VIDEODRIVER=offscreen and no
@@ -44,10 +45,12 @@ private:
 
     std::unique_ptr<Window> window_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<RaceMonitor> monitor_; // every kart at the end of the main track ends the race
     Renderer* renderer_ = nullptr;
     GlRenderBackend* backend_ = nullptr;
     std::string ownedFolder_;
     bool started_ = false;
+    bool leaving_ = false; // the race asked for the next scene
 };
 
 } // namespace kr

@@ -1,9 +1,6 @@
 #include "content/models/RaceDresser.h"
 
-#include "carts/Cart.h"
-#include "carts/PlayerCartController.h"
 #include "content/models/FinishModels.h"
-#include "content/models/KartModel.h"
 #include "content/models/ModelParts.h"
 #include "content/models/SceneryStrip.h"
 #include "content/models/TrackObjectModels.h"
@@ -103,19 +100,6 @@ void dressCoins(Scene& scene) {
     }
 }
 
-void dressKart(Cart& cart, int opponentIndex) {
-    const bool player = cart.object().getComponent<PlayerCartController>() != nullptr;
-    const KartLook look = player ? KartLook::player() : KartLook::opponent(opponentIndex);
-    if (SceneObject* base = cart.cartBase.get()) {
-        hideStandIns(*base);
-        buildKartModel(*base, look);
-    }
-    if (SceneObject* glider = cart.glider.get()) {
-        hideStandIns(*glider);
-        buildGliderModel(*glider, look);
-    }
-}
-
 void dressTrack(Scene& scene) {
     for (TrackMesh* track : scene.findObjectsOfType<TrackMesh>()) {
         SceneObject& object = track->object();
@@ -197,15 +181,6 @@ int RaceDresser::DressScene() {
         }
     }
     dressCoins(here);
-    int opponent = 0;
-    for (Cart* cart : here.findObjectsOfType<Cart>()) {
-        if (!dressed(cart->object())) {
-            const bool player = cart->object().getComponent<PlayerCartController>() != nullptr;
-            dressKart(*cart, player ? 0 : opponent++);
-            markDressed(cart->object());
-            ++count;
-        }
-    }
     dressLandingPads(here);
     return count;
 }

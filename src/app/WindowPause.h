@@ -1,0 +1,23 @@
+#pragma once
+
+namespace kr {
+
+struct WindowEvents;
+
+// Whether the game should stand still: while the window is minimised or has lost the focus. The
+// runner then stops running frames, so game time, tweens and tasks stop where they are, without
+// touching the time scale that the game itself owns; the next frame after the window returns
+// carries no more than one frame's time.
+class WindowPause {
+public:
+    // Applies one frame's window events.
+    void apply(const WindowEvents& events);
+    bool paused() const { return minimized_ || !focused_; }
+
+private:
+    // A window that never reported its focus (no window manager, offscreen) counts as focused.
+    bool focused_ = true;
+    bool minimized_ = false;
+};
+
+} // namespace kr
