@@ -174,7 +174,7 @@ void CartController::SetControllerDead() {
     }
     if (auto* player = dynamic_cast<PlayerCartController*>(this)) {
         player->isGliding = false;
-        // Camera: CameraController::SetPlayerDead(true) plugs in here.
+        PlayerCartController::EventOnPlayerDead.invoke(true);
         GameState::SetGameState(EGameState::EndGame);
         startTask(SlowCartDown());
     }

@@ -136,6 +136,8 @@ void PlayerCartController::onDestroyed() {
     EventOnFeverMode.clear();
     EventOnBoost.clear();
     EventOnLaneSwitch.clear();
+    EventOnPlayerDead.clear();
+    EventOnSpeedUpgrade.clear();
 }
 
 void PlayerCartController::onPhysicsStep() {

@@ -59,6 +59,8 @@ public:
     inline static CallbackList<bool> EventOnFeverMode;    // the fever state changed
     inline static CallbackList<bool, bool> EventOnBoost;  // (a speed-up started or ended, in fever)
     inline static CallbackList<> EventOnLaneSwitch;       // the kart jumped to a junction's branch
+    inline static CallbackList<bool> EventOnPlayerDead;   // knocked out (true) or revived (false)
+    inline static CallbackList<float> EventOnSpeedUpgrade; // the roster applied speed upgrade value v
 
     void onCreate() override;
     void onBegin() override;

@@ -73,6 +73,17 @@ void CameraController::onCreate() {
             live->OnLaneSwitch();
         }
     });
+    PlayerCartController::EventOnPlayerDead.add([self](bool dead) {
+        if (CameraController* live = self.get()) {
+            live->SetPlayerDead(dead);
+        }
+    });
+    // A faster kart needs a camera that keeps up with it.
+    PlayerCartController::EventOnSpeedUpgrade.add([self](float v) {
+        if (CameraController* live = self.get()) {
+            live->positionSmoothing *= 0.95f * v;
+        }
+    });
     GameState::OnPreGame.add([self] {
         if (CameraController* live = self.get()) {
             live->OnPreGame();

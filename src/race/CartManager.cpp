@@ -128,7 +128,7 @@ float CartManager::SpeedUpgradeValue() const {
 
 void CartManager::ApplySpeedUpgrade() {
     const float v = SpeedUpgradeValue();
-    // Camera: CameraController::positionSmoothing *= 0.95 * v plugs in here.
+    PlayerCartController::EventOnSpeedUpgrade.invoke(v);
     if (PlayerCartController* player = playerCart.get()) {
         if (Cart* kart = player->cart.get()) {
             kart->acceleration = v * kart->initialAcceleration;

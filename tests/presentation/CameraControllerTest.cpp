@@ -189,6 +189,17 @@ TEST_F(CameraControllerTest, DeadPlayerFreezesTheRigAndStopsTheStreaksUntilReviv
     EXPECT_FALSE(near(rig().position(), frozenAt, 1e-4f));
 }
 
+// The kart code never calls the camera: it announces a knock-out and the speed upgrade.
+TEST_F(CameraControllerTest, KartAnnouncementsReachTheCamera) {
+    streaks->play();
+    player->SetControllerDead();
+    EXPECT_FALSE(streaks->isPlaying()) << "a knocked-out player freezes the camera";
+
+    const float before = camera->positionSmoothing;
+    PlayerCartController::EventOnSpeedUpgrade.invoke(1.2f);
+    EXPECT_FLOAT_EQ(camera->positionSmoothing, before * 0.95f * 1.2f);
+}
+
 TEST_F(CameraControllerTest, FieldOfViewPunchFollowsTheCurveThenRestores) {
     SceneObject& owner = engine.scene().createObject("Collectible");
     Component& holder = owner.addComponent<Component>();
