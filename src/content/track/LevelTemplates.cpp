@@ -33,7 +33,12 @@ constexpr int kOffTrackLayer = 12;
 constexpr float kGroundThickness = 2.0f;
 constexpr float kJunctionLength = 24.0f; // world units of main track before the branch's mouth
 constexpr float kJunctionHeight = 6.0f;
-constexpr float kBranchPointSpacing = 20.0f; // world units between generated branch points
+constexpr float kBranchPointSpacing = 5.0f; // world units between generated branch points
+// World units of clear ground a curb or wall needs beyond another track's edge to stand: closer than
+// that, a kart crossing from one surface to the other would be jammed against it.
+constexpr float kSideClearance = 1.5f;
+constexpr float kOpeningPad = 3.0f;       // world units an opening reaches past the touching stretch
+constexpr float kOpeningProbeStep = 1.0f; // world units between the branch points that find openings
 
 Vec3 horizontalTangent(const std::vector<TrackPointDef>& track, size_t i) {
     const Vec3 ahead = track[std::min(i + 1, track.size() - 1)].position;
@@ -149,13 +154,104 @@ void addScenery(SceneObject& root, const LevelDef& level, float dropFrom) {
     }
 }
 
-void buildLevel(SceneObject& root, const LevelDef& level, const LandingLaneDef& lane) {
-    Level& component = root.addComponent<Level>();
+TrackMeshSettings baseSettings(const LevelDef& level) {
     TrackMeshSettings settings = level.mesh;
     settings.widthFactor = 1.0f; // point sizes are the authored widths
+    settings.openings.clear();
+    return settings;
+}
+
+float sideWidth(const TrackMeshSettings& settings) {
+    switch (settings.sides) {
+    case TrackSides::Curbs:
+        return settings.curbWidth;
+    case TrackSides::Walls:
+        return settings.wallWidth;
+    case TrackSides::None:
+        break;
+    }
+    return 0.0f;
+}
+
+// Where a branch touches the main track, which stretches of the main track's edge on the branch's
+// side and of the branch's two edges have to stay open. Found by walking the branch and measuring it
+// against the main track, so any authored spread, width or bank gives the right openings.
+struct BranchOpenings {
+    std::vector<TrackSideOpening> main;
+    std::vector<TrackSideOpening> branch;
+};
+
+BranchOpenings branchOpenings(const LevelDef& level, const SecondaryTrackDef& lane) {
+    BranchOpenings result;
+    const TrackMeshSettings settings = baseSettings(level);
+    if (settings.sides == TrackSides::None) {
+        return result;
+    }
+    const SplineCurve main = mainCurve(level);
+    SplineCurve branch;
+    branch.build(secondaryTrackPoints(level, lane), false);
+    if (main.length() <= 0.0 || branch.length() <= 0.0) {
+        return result;
+    }
+    const float side = lane.left ? -1.0f : 1.0f;
+    const float wall = sideWidth(settings);
+    const int probes = std::max(2, static_cast<int>(std::ceil(branch.length() / kOpeningProbeStep)) + 1);
+
+    // One run of touching probes at a time: the main percents it spans and the branch percents.
+    struct Run {
+        double mainFrom = 1.0, mainTo = 0.0, branchFrom = 1.0, branchTo = 0.0;
+        bool active = false;
+    };
+    Run inner; // the branch's inner edge is too close to the main track for either side to stand
+    Run outer; // the branch's outer edge still lies on (or next to) the main track
+    const auto close = [&](Run& run, bool mainToo, bool branchLeft) {
+        if (!run.active) {
+            return;
+        }
+        const double mainPad = kOpeningPad / main.length();
+        const double branchPad = kOpeningPad / branch.length();
+        if (mainToo) {
+            result.main.push_back({run.mainFrom - mainPad, run.mainTo + mainPad, lane.left});
+        }
+        result.branch.push_back({run.branchFrom - branchPad, run.branchTo + branchPad, branchLeft});
+        run = Run{};
+    };
+    const auto extend = [](Run& run, double mainPercent, double branchPercent) {
+        run.active = true;
+        run.mainFrom = std::min(run.mainFrom, mainPercent);
+        run.mainTo = std::max(run.mainTo, mainPercent);
+        run.branchFrom = std::min(run.branchFrom, branchPercent);
+        run.branchTo = std::max(run.branchTo, branchPercent);
+    };
+    for (int i = 0; i < probes; ++i) {
+        const double q = static_cast<double>(i) / (probes - 1);
+        const PathSample at = branch.evaluate(q);
+        const PathSample onMain = main.project(at.position);
+        const float lateral = side * Vec3::dot(at.position - onMain.position, onMain.right);
+        const float mainHalf = onMain.size * 0.5f;
+        const float branchHalf = at.size * 0.5f;
+        const float gap = lateral - branchHalf - mainHalf;
+        if (gap < 2.0f * wall + kSideClearance) {
+            extend(inner, onMain.percent, q);
+        } else {
+            close(inner, true, !lane.left);
+        }
+        if (lateral + branchHalf < mainHalf + wall + kSideClearance) {
+            extend(outer, onMain.percent, q);
+        } else {
+            close(outer, false, lane.left);
+        }
+    }
+    close(inner, true, !lane.left);
+    close(outer, false, lane.left);
+    return result;
+}
+
+void buildLevel(SceneObject& root, const LevelDef& level, const LandingLaneDef& lane) {
+    Level& component = root.addComponent<Level>();
 
     SceneObject& main = root.scene().createObject("MainTrack", &root.node());
-    addPath(main, mainTrackPoints(level), settings);
+    addPath(main, mainTrackPoints(level), mainTrackSettings(level));
     component.trackSpline = Ref<SplinePath>(main.getComponent<SplinePath>());
 
     const SplineCurve curve = mainCurve(level);
@@ -166,7 +262,7 @@ void buildLevel(SceneObject& root, const LevelDef& level, const LandingLaneDef& 
     std::map<std::string, SceneObject*> branches;
     for (const SecondaryTrackDef& def : level.secondaryTracks) {
         SceneObject& branch = root.scene().createObject("Lane " + def.name, &root.node());
-        addPath(branch, secondaryTrackPoints(level, def), settings);
+        addPath(branch, secondaryTrackPoints(level, def), secondaryTrackSettings(level, def));
         branch.addComponent<SplineHelper>().parentSpline = component.trackSpline;
         branches[def.name] = &branch;
     }
@@ -264,15 +360,35 @@ std::vector<SplinePoint> secondaryTrackPoints(const LevelDef& level, const Secon
     for (int i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(count - 1);
         const PathSample at = main.evaluate(lane.fromPercent + span * t);
-        // Starts one lane over, bows out to its spread and comes back onto the centre line.
-        const float besideMain = (at.size + lane.width) * 0.5f;
-        const float bow = std::sin(mathf::kPi * t);
-        const float lateral = side * (besideMain * (1.0f - t) + (lane.spread - besideMain * 0.5f) * bow);
+        // Leaves from and runs back onto the centre line, bowing out to its spread in between. While
+        // it still touches the main track it lies in the main track's (banked) plane, so a kart
+        // crossing between the two meets no step; only once clear of it does it go flat and rise.
+        const float lateral = lane.spread * std::sin(mathf::kPi * t);
+        const float touching = (at.size + lane.width) * 0.5f;
+        const float inPlane = std::min(lateral, touching);
+        const float clear = lane.spread > touching ? (lateral - inPlane) / (lane.spread - touching) : 0.0f;
+        const float lift = lane.rise * clear * clear * (3.0f - 2.0f * clear);
         const Vec3 flatRight = Vec3(at.right.x, 0.0f, at.right.z).normalized();
-        const Vec3 position = at.position + flatRight * lateral + Vec3::up() * (lane.rise * bow);
+        const Vec3 position =
+            at.position + (at.right * inPlane + flatRight * (lateral - inPlane)) * side + Vec3::up() * lift;
         points.push_back(SplinePoint{position, lane.width, at.up});
     }
     return points;
+}
+
+TrackMeshSettings mainTrackSettings(const LevelDef& level) {
+    TrackMeshSettings settings = baseSettings(level);
+    for (const SecondaryTrackDef& lane : level.secondaryTracks) {
+        const BranchOpenings openings = branchOpenings(level, lane);
+        settings.openings.insert(settings.openings.end(), openings.main.begin(), openings.main.end());
+    }
+    return settings;
+}
+
+TrackMeshSettings secondaryTrackSettings(const LevelDef& level, const SecondaryTrackDef& lane) {
+    TrackMeshSettings settings = baseSettings(level);
+    settings.openings = branchOpenings(level, lane).branch;
+    return settings;
 }
 
 PlayableLevel makePlayableLevel(std::shared_ptr<const LevelDef> level, const LandingLaneDef& lane) {

@@ -3,7 +3,9 @@
 #include "platform/spline/SplineCurve.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace kr {
 namespace {
@@ -42,6 +44,47 @@ bool positiveFinite(float v) {
     return std::isfinite(v) && v > 0.0f;
 }
 
+// A flat face wound to look along `normal`: closes a side's box profile where an opening cuts it.
+void addQuad(MeshData& mesh, const std::array<Vec3, 4>& corners, const Vec3& normal, const Color& color) {
+    const auto base = static_cast<uint32_t>(mesh.positions.size());
+    for (const Vec3& corner : corners) {
+        mesh.positions.push_back(corner);
+        mesh.normals.push_back(normal);
+        mesh.uvs.push_back({0.0f, 0.0f});
+        mesh.colors.push_back(color);
+    }
+    const Vec3 face = Vec3::cross(corners[1] - corners[0], corners[2] - corners[0]);
+    if (Vec3::dot(face, normal) >= 0.0f) {
+        mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    } else {
+        mesh.indices.insert(mesh.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+    }
+}
+
+// The stretches of one edge that keep their side: [0, 1] less that edge's openings.
+std::vector<std::pair<double, double>> closedRuns(const TrackMeshSettings& settings, bool left) {
+    std::vector<std::pair<double, double>> open;
+    for (const TrackSideOpening& opening : settings.openings) {
+        if (opening.left == left) {
+            open.emplace_back(std::clamp(opening.fromPercent, 0.0, 1.0),
+                              std::clamp(opening.toPercent, 0.0, 1.0));
+        }
+    }
+    std::sort(open.begin(), open.end());
+    std::vector<std::pair<double, double>> runs;
+    double start = 0.0;
+    for (const auto& [from, to] : open) {
+        if (from > start) {
+            runs.emplace_back(start, from);
+        }
+        start = std::max(start, to);
+    }
+    if (start < 1.0) {
+        runs.emplace_back(start, 1.0);
+    }
+    return runs;
+}
+
 } // namespace
 
 std::string TrackMeshBuilder::validate(const TrackMeshSettings& s) {
@@ -59,6 +102,12 @@ std::string TrackMeshBuilder::validate(const TrackMeshSettings& s) {
     }
     if (s.sides == TrackSides::Walls && !(positiveFinite(s.wallHeight) && positiveFinite(s.wallWidth))) {
         return "wallHeight and wallWidth must be finite numbers above 0";
+    }
+    for (const TrackSideOpening& opening : s.openings) {
+        if (!std::isfinite(opening.fromPercent) || !std::isfinite(opening.toPercent) ||
+            opening.fromPercent > opening.toPercent) {
+            return "a side opening needs finite percents with fromPercent no greater than toPercent";
+        }
     }
     return {};
 }
@@ -98,30 +147,58 @@ MeshData TrackMeshBuilder::build(const SplineCurve& curve, const TrackMeshSettin
     const bool curbs = settings.sides == TrackSides::Curbs;
     const float height = curbs ? settings.curbHeight : settings.wallHeight;
     const float width = curbs ? settings.curbWidth : settings.wallWidth;
+    const double step = 1.0 / (sections - 1);
     // Each side is a box profile outside the driving width: inner face toward the track, top, outer
-    // face. Strip points are ordered so every face looks out of the box.
+    // face. Strip points are ordered so every face looks out of the box. Where an opening cuts a side,
+    // the run ends exactly at the opening's percent and gets an end face, so a kart meets a solid end.
     for (const float side : {1.0f, -1.0f}) {
-        std::vector<StripEdge> inner, top, outer;
-        for (size_t i = 0; i < samples.size(); ++i) {
-            const PathSample& s = samples[i];
-            const Vec3 out = s.right * side;
-            const Vec3 edge = side > 0.0f ? surface[i].b : surface[i].a;
-            const Vec3 innerTop = edge + s.up * height;
-            const Vec3 outerTop = innerTop + out * width;
-            const Vec3 outerBottom = edge + out * width;
-            if (side > 0.0f) {
-                inner.push_back({edge, innerTop, -out});
-                top.push_back({innerTop, outerTop, s.up});
-                outer.push_back({outerTop, outerBottom, out});
-            } else {
-                inner.push_back({innerTop, edge, -out});
-                top.push_back({outerTop, innerTop, s.up});
-                outer.push_back({outerBottom, outerTop, out});
+        for (const auto& [from, to] : closedRuns(settings, side < 0.0f)) {
+            if (to - from < 1e-9) {
+                continue;
+            }
+            std::vector<PathSample> run;
+            run.push_back(curve.evaluate(from));
+            for (int i = static_cast<int>(std::floor(from / step)) + 1; i < sections - 1 && i * step < to;
+                 ++i) {
+                if (i * step > from + 1e-9 && i * step < to - 1e-9) {
+                    run.push_back(samples[static_cast<size_t>(i)]);
+                }
+            }
+            run.push_back(curve.evaluate(to));
+            std::vector<StripEdge> inner, top, outer;
+            std::vector<float> runV;
+            for (const PathSample& s : run) {
+                const Vec3 out = s.right * side;
+                const Vec3 edge = s.position + out * (s.size * settings.widthFactor * 0.5f);
+                const Vec3 innerTop = edge + s.up * height;
+                const Vec3 outerTop = innerTop + out * width;
+                const Vec3 outerBottom = edge + out * width;
+                runV.push_back(static_cast<float>(s.percent * curve.length() / settings.uvLengthPerTile));
+                if (side > 0.0f) {
+                    inner.push_back({edge, innerTop, -out});
+                    top.push_back({innerTop, outerTop, s.up});
+                    outer.push_back({outerTop, outerBottom, out});
+                } else {
+                    inner.push_back({innerTop, edge, -out});
+                    top.push_back({outerTop, innerTop, s.up});
+                    outer.push_back({outerBottom, outerTop, out});
+                }
+            }
+            addStrip(mesh, inner, runV, settings.sideColor);
+            addStrip(mesh, top, runV, settings.sideColor);
+            addStrip(mesh, outer, runV, settings.sideColor);
+            const auto cap = [&](size_t at, const Vec3& facing) {
+                const StripEdge& in = inner[at];
+                const StripEdge& ou = outer[at];
+                addQuad(mesh, {in.a, in.b, ou.a, ou.b}, facing, settings.sideColor);
+            };
+            if (from > 0.0) {
+                cap(0, run.front().forward * -1.0f);
+            }
+            if (to < 1.0) {
+                cap(run.size() - 1, run.back().forward);
             }
         }
-        addStrip(mesh, inner, v, settings.sideColor);
-        addStrip(mesh, top, v, settings.sideColor);
-        addStrip(mesh, outer, v, settings.sideColor);
     }
     return mesh;
 }

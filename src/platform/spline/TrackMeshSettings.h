@@ -2,10 +2,20 @@
 
 #include "platform/math/Color.h"
 
+#include <vector>
+
 namespace kr {
 
 // What runs along the edges of a generated track.
 enum class TrackSides { None, Curbs, Walls };
+
+// A stretch of one edge left without its curb or wall, so karts can cross onto a track that touches
+// this one there (a branch's mouth, the place it runs back in). Percents of the path's length.
+struct TrackSideOpening {
+    double fromPercent = 0.0;
+    double toPercent = 0.0;
+    bool left = true; // the edge on the left of travel, else the right one
+};
 
 // Shape of a generated track surface. Lengths in world units.
 struct TrackMeshSettings {
@@ -17,6 +27,7 @@ struct TrackMeshSettings {
     float curbWidth = 0.5f;   // outside the driving width
     float wallHeight = 1.2f;
     float wallWidth = 0.3f;
+    std::vector<TrackSideOpening> openings; // may overlap; ends are held inside [0, 1]
     Color surfaceColor = Color::fromHex(0x55585E);
     Color sideColor = Color::fromHex(0xD8D8D8);
 };

@@ -2,11 +2,16 @@
 #include "SplineTestPaths.h"
 
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/spline/TrackMesh.h"
 #include "platform/spline/TrackMeshBuilder.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <utility>
 
 using namespace kr;
 using namespace kr::test;
@@ -121,6 +126,88 @@ TEST_F(TrackMeshBuild, RefusesToBuildWithoutAPathOrWithBadSettings) {
     EXPECT_EQ(track.mesh().vertexCount(), vertices) << "the last good mesh stays";
     EXPECT_EQ(notices, 1) << "a failed build is not announced";
     EXPECT_EQ(log.errors.size(), 3u) << "orphan at creation, orphan build, bad settings";
+}
+
+TEST_F(TrackMeshBuild, OpeningsLeaveTheirStretchOfOneEdgeBareAndCloseTheCutEnds) {
+    // A straight 100-unit track, 10 wide, along +z: percent p is z = 100 p.
+    using Stretches = std::vector<std::pair<float, float>>; // z ranges that keep their wall
+    struct Case {
+        const char* what;
+        std::vector<TrackSideOpening> openings;
+        Stretches right;
+        Stretches left;
+    };
+    const Case cases[] = {
+        {"one opening on the right", {{0.4, 0.6, false}}, {{0, 40}, {60, 100}}, {{0, 100}}},
+        {"overlapping and nested openings merge",
+         {{0.3, 0.5, false}, {0.35, 0.4, false}, {0.45, 0.7, false}},
+         {{0, 30}, {70, 100}},
+         {{0, 100}}},
+        {"openings past the ends are held to them",
+         {{-0.2, 0.1, true}, {0.9, 1.5, false}},
+         {{0, 90}},
+         {{10, 100}}},
+        {"an edge open end to end", {{0.0, 1.0, true}}, {{0, 100}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TrackMeshSettings settings;
+        settings.sides = TrackSides::Walls;
+        settings.openings = c.openings;
+        TrackMesh& track = makeTrack(straightPath(100.0f, 3, 10.0f), settings);
+        const MeshData& mesh = track.mesh();
+        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            const Vec3 a = mesh.positions[mesh.indices[i]];
+            const Vec3 face =
+                Vec3::cross(mesh.positions[mesh.indices[i + 1]] - a, mesh.positions[mesh.indices[i + 2]] - a);
+            ASSERT_GT(Vec3::dot(face, mesh.normals[mesh.indices[i]]), 0.0f) << "triangle " << i / 3;
+        }
+        engine.runFrame(1.0 / 60.0);
+        const PhysicsWorld& world = PhysicsWorld::of(engine);
+        const auto walled = [](const Stretches& stretches, float z) {
+            for (const auto& [from, to] : stretches) {
+                if (z > from && z < to) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        for (const float side : {1.0f, -1.0f}) {
+            const Stretches& expected = side > 0.0f ? c.right : c.left;
+            // A kart driving at the edge meets a wall exactly where one is meant to stand.
+            for (float z = 1.5f; z < 100.0f; z += 2.0f) {
+                const bool hit =
+                    world.raycast(Vec3(0.0f, 0.6f, z), Vec3(side, 0.0f, 0.0f), 20.0f).has_value();
+                EXPECT_EQ(hit, walled(expected, z)) << (side > 0 ? "right" : "left") << " edge at z=" << z;
+            }
+            // Every cut end is a solid face at the opening's percent: a ray running along the edge
+            // from inside the opening meets it.
+            for (const auto& [from, to] : expected) {
+                for (const auto& [end, outward] : {std::pair{from, -1.0f}, std::pair{to, 1.0f}}) {
+                    if (end <= 0.0f || end >= 100.0f) {
+                        continue;
+                    }
+                    const Vec3 inOpening(side * 5.15f, 0.6f, end + outward * 5.0f);
+                    const auto cap = world.raycast(inOpening, Vec3(0.0f, 0.0f, -outward), 20.0f);
+                    ASSERT_TRUE(cap.has_value()) << "end at z=" << end;
+                    EXPECT_NEAR(cap->distance, 5.0f, 1e-3f) << "end at z=" << end;
+                }
+            }
+        }
+        track.object().destroy();
+        engine.runFrame(1.0 / 60.0);
+    }
+}
+
+TEST_F(TrackMeshBuild, AnOpeningWithoutTwoOrderedFinitePercentsIsRefused) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const auto& [from, to] : {std::pair{nan, 0.5}, std::pair{0.2, inf}, std::pair{0.6, 0.4}}) {
+        TrackMeshSettings settings;
+        settings.sides = TrackSides::Curbs;
+        settings.openings = {{from, to, true}};
+        EXPECT_NE(TrackMeshBuilder::validate(settings), "") << from << " to " << to;
+    }
 }
 
 } // namespace
