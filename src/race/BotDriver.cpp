@@ -112,6 +112,10 @@ float BotDriver::chooseOffset(const PlayerCartController& player) {
                 if (theirs == nullptr || !theirs->body || !opponent->isActive) {
                     continue;
                 }
+                // A kart on the other side of a fork is out of reach: chasing it drives over the edge.
+                if (opponent->trackSpline.get() != player.trackSpline.get()) {
+                    continue;
+                }
                 const Vec3 offset = theirs->body->position() - me;
                 const float ahead = Vec3::dot(offset, player.activeTrackSample.forward);
                 const float lateral = lateralIn(player.activeTrackSample, theirs->body->position());
