@@ -21,6 +21,9 @@ void LandingPad::Init(const Vec3& position, const Vec3& scale, std::shared_ptr<c
     m_LandingPadData = std::move(data);
     if (m_LandingPadData) {
         multiplier = static_cast<float>(m_LandingPadData->multiplier);
+        if (showData) {
+            showData(*this, *m_LandingPadData);
+        }
     }
 }
 

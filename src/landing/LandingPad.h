@@ -3,6 +3,7 @@
 #include "platform/math/Vec3.h"
 #include "platform/scene/Component.h"
 
+#include <functional>
 #include <memory>
 
 namespace kr {
@@ -15,6 +16,9 @@ public:
     std::shared_ptr<const LandingPadData> m_ControlLandingPadData; // authored rows: the multiplier's source
     float multiplier = 1.0f;
     std::shared_ptr<const LandingPadData> m_LandingPadData; // generated rows
+    // Shows a generated pad's data (surface colour, label) once Init has given it; set by the pad's
+    // template, which owns the renderer and the label.
+    std::function<void(LandingPad&, const LandingPadData&)> showData;
 
     void onCreate() override;
 

@@ -1,6 +1,5 @@
 #include "content/models/PresentationManagers.h"
 
-#include "content/models/RaceDresser.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleEffect.h"
@@ -52,7 +51,8 @@ ParticleEffectSettings speedLineSettings() {
     s.worldSpace = false;
     s.additive = true;
     s.maxParticles = 200;
-    s.colorOverLife = ColorGradient{{0.0f, Color(1, 1, 1, 0.0f)}, {0.3f, Color(1, 1, 1, 0.5f)}, {1.0f, Color(1, 1, 1, 0.0f)}};
+    s.colorOverLife = ColorGradient{
+        {0.0f, Color(1, 1, 1, 0.0f)}, {0.3f, Color(1, 1, 1, 0.5f)}, {1.0f, Color(1, 1, 1, 0.0f)}};
     return s;
 }
 
@@ -90,7 +90,8 @@ void buildPresentationManagers(Scene& scene) {
             lines.node().setLocalEulerAngles({-90.0f, 0.0f, 0.0f}); // emit toward the camera
             lines.addComponent<ParticleEffect>(speedLineSettings());
             SpeedParticleController& speed = lines.addComponent<SpeedParticleController>();
-            speed.RateOverVelocity = Curve{{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 10.0f, 0.0f, 60.0f}, {1.6f, 90.0f, 0.0f, 0.0f}};
+            speed.RateOverVelocity =
+                Curve{{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 10.0f, 0.0f, 60.0f}, {1.6f, 90.0f, 0.0f, 0.0f}};
             speed.RateOverVelocityMultiplier = 1.0f;
         },
         &rig.node());
@@ -102,8 +103,6 @@ void buildPresentationManagers(Scene& scene) {
         lighting.fogColor = Gradient::twoColors(Color::fromHex(0xCFE3F2), Color::fromHex(0x1A2238));
         lighting.ambientColor = Gradient::twoColors(Color(0.50f, 0.52f, 0.58f), Color(0.24f, 0.26f, 0.40f));
     });
-
-    scene.createObject("RaceDresser").addComponent<RaceDresser>();
 }
 
 } // namespace kr

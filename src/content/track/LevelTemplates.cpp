@@ -1,5 +1,7 @@
 #include "content/track/LevelTemplates.h"
 
+#include "content/models/SceneryStrip.h"
+#include "content/models/TrackSurfaceModel.h"
 #include "content/track/ContentShapes.h"
 #include "core/Level.h"
 #include "landing/LandingLane.h"
@@ -58,6 +60,7 @@ void addPath(SceneObject& object, std::vector<SplinePoint> points, const TrackMe
     object.addComponent<SplinePath>().setPoints(std::move(points));
     TrackMesh& mesh = object.addComponent<TrackMesh>();
     mesh.settings = settings;
+    attachTrackMeshRenderer(object, mesh);
 }
 
 // A box of off-track ground under the level's whole extent: whatever leaves the track lands on it.
@@ -93,8 +96,10 @@ void addGround(SceneObject& root, const LevelDef& level, const LandingLaneDef& l
     ground.node().setLocalPosition(
         Vec3((lo.x + hi.x) * 0.5f, top - kGroundThickness * 0.5f, (lo.z + hi.z) * 0.5f));
     content_shapes::addSolidBox(ground, size);
-    content_shapes::addVisual(ground, "GroundLook", content_shapes::boxLook(size, level.ground.color),
-                              Vec3());
+    // Drawn as a finely divided plane on the box's top face, so fog and light fall smoothly across it.
+    SceneObject& face = root.scene().createObject("GroundTop", &ground.node());
+    face.node().setLocalPosition(Vec3(0.0f, kGroundThickness * 0.5f + 0.01f, 0.0f));
+    buildGroundLook(face, size.x, size.z, level.ground.color);
 }
 
 void addJunction(SceneObject& root, SceneObject& branchObject, const SecondaryTrackDef& def,
@@ -278,6 +283,7 @@ void buildLevel(SceneObject& root, const LevelDef& level, const LandingLaneDef& 
     }
     addGround(root, level, lane);
     addScenery(root, level, maxY + 40.0f);
+    buildSceneryStrip(root, *main.getComponent<SplinePath>(), 1.0f);
 }
 
 void buildFinish(SceneObject& root, const FinishDef& finish) {

@@ -1,5 +1,6 @@
 #include "content/track/UtilityTemplates.h"
 
+#include "content/models/TrackObjectModels.h"
 #include "content/track/ContentShapes.h"
 #include "content/track/UtilityInfo.h"
 #include "platform/physics/SphereCollider.h"
@@ -7,38 +8,132 @@
 #include "platform/scene/SceneObject.h"
 #include "track/RacingUtility.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 namespace kr {
 namespace {
 
-using content_shapes::Look;
-
-constexpr float kCoinRadius = 0.7f; // world units
-const Color kCoinColor = Color::fromHex(0xF5C542);
+constexpr float kCoinRadius = 0.7f;       // world units: the pick-up sphere
+constexpr float kCoinModelRadius = 0.55f; // a little inside the pick-up sphere
 
 // What a template needs at build time, made once and shared by all copies.
 struct Body {
     UtilityTemplateDef def;
-    std::vector<Look> looks; // one per shape
     std::vector<std::shared_ptr<const Body>> parts;
 };
 
 std::shared_ptr<const Body> makeBody(const UtilityTemplateDef& def, const UtilitiesDef& all) {
     auto body = std::make_shared<Body>();
     body->def = def;
-    for (const ShapeDef& shape : def.shapes) {
-        body->looks.push_back(content_shapes::lookFor(shape));
-    }
     for (const std::string& part : def.parts) {
         body->parts.push_back(makeBody(all.templates.at(part), all));
     }
     return body;
 }
 
-// The template's own pieces on `object`: its info, volume, shapes and coins; parts as children.
-void buildBody(SceneObject& object, const Body& body, const Look& coinLook) {
+// The local box an authored shape covers (boxes and cylinders are centred on their position).
+void extent(const ShapeDef& shape, Vec3& lo, Vec3& hi) {
+    Vec3 half = shape.size * 0.5f;
+    if (shape.shape == "sphere") {
+        half = Vec3::one() * (std::max({shape.size.x, shape.size.y, shape.size.z}) * 0.5f);
+    }
+    lo = Vec3::min(lo, shape.position - half);
+    hi = Vec3::max(hi, shape.position + half);
+}
+
+// Size of everything the authored shapes cover; zero without shapes.
+Vec3 shapesSize(const std::vector<ShapeDef>& shapes) {
+    Vec3 lo{1e9f, 1e9f, 1e9f};
+    Vec3 hi{-1e9f, -1e9f, -1e9f};
+    for (const ShapeDef& shape : shapes) {
+        extent(shape, lo, hi);
+    }
+    return shapes.empty() ? Vec3::zero() : hi - lo;
+}
+
+// Obstacles authored as several separate shapes (a stack of crates, a row of cones) get one model
+// per shape, standing on the ground under the shape; without shapes, one unit-sized model.
+template <typename Build>
+void buildPerShape(SceneObject& object, const std::vector<ShapeDef>& shapes, Build build) {
+    if (shapes.empty()) {
+        build(object, ShapeDef{});
+    }
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const ShapeDef& shape = shapes[i];
+        SceneObject& model = object.scene().createObject("Model" + std::to_string(i), &object.node());
+        model.node().setLocalPosition(Vec3(shape.position.x, 0.0f, shape.position.z));
+        build(model, shape);
+    }
+}
+
+float tallest(const ShapeDef& shape) {
+    return std::max({shape.size.x, shape.size.y, shape.size.z});
+}
+
+void buildSlowModel(SceneObject& object, const UtilityTemplateDef& def, float width, float length) {
+    if (def.slowType == "Puddle") {
+        track_models::buildPuddle(object, std::max(width, length) * 0.5f);
+    } else if (def.slowType == "Barrier") {
+        track_models::buildBarrier(object, width);
+    } else if (def.slowType == "Crate") {
+        buildPerShape(object, def.shapes, [](SceneObject& m, const ShapeDef& s) {
+            track_models::buildCrate(m, std::max(s.size.y, 0.5f));
+        });
+    } else if (def.slowType == "Barrel") {
+        buildPerShape(object, def.shapes, [](SceneObject& m, const ShapeDef& s) {
+            track_models::buildBarrel(m, std::max(s.size.y, 0.5f));
+        });
+    } else {
+        buildPerShape(object, def.shapes, [](SceneObject& m, const ShapeDef& s) {
+            track_models::buildCone(m, std::max(s.size.y, 0.4f));
+        });
+    }
+}
+
+// The procedural model of the template's role, sized from its authored shapes; the shapes
+// themselves are only a description and are never drawn.
+void buildModel(SceneObject& object, const UtilityTemplateDef& def) {
+    const Vec3 size = shapesSize(def.shapes);
+    const float width = size.x > 0.5f ? size.x : 4.0f;
+    const float length = size.z > 0.5f ? size.z : 4.0f;
+    switch (def.role) {
+    case UtilityRole::Boost:
+        track_models::buildBoostPad(object, width, length);
+        break;
+    case UtilityRole::JumpPad:
+        track_models::buildJumpPad(object, width, length, std::max(size.y, 1.0f));
+        break;
+    case UtilityRole::Fan:
+        track_models::buildFan(object, std::max(width, length) * 0.5f);
+        break;
+    case UtilityRole::Item:
+        buildPerShape(object, def.shapes,
+                      [](SceneObject& m, const ShapeDef& s) { track_models::buildItemBox(m, tallest(s)); });
+        break;
+    case UtilityRole::Slow:
+        buildSlowModel(object, def, width, length);
+        break;
+    case UtilityRole::Collectible:
+        // The coin floats where its authored disc was, as large as the disc.
+        if (def.shapes.empty()) {
+            track_models::buildCoin(object);
+        } else {
+            const ShapeDef& disc = def.shapes.front();
+            SceneObject& model = object.scene().createObject("Model0", &object.node());
+            model.node().setLocalPosition(Vec3(disc.position.x, 0.0f, disc.position.z));
+            track_models::buildCoin(model, std::max(disc.size.x, disc.size.z) * 0.5f, disc.position.y);
+        }
+        break;
+    case UtilityRole::CoinRow:
+    case UtilityRole::Mix:
+        break; // their coins and parts build their own models
+    }
+}
+
+// The template's own pieces on `object`: its info, volume, model and coins; parts as children.
+void buildBody(SceneObject& object, const Body& body) {
     const UtilityTemplateDef& def = body.def;
     object.setTag(tagOf(def.role));
     UtilityInfo& info = object.addComponent<UtilityInfo>();
@@ -52,21 +147,19 @@ void buildBody(SceneObject& object, const Body& body, const Look& coinLook) {
     if (def.volume.x > 0.0f && def.volume.y > 0.0f && def.volume.z > 0.0f) {
         content_shapes::addStandingTrigger(object, def.volume);
     }
-    for (size_t i = 0; i < def.shapes.size(); ++i) {
-        content_shapes::addVisual(object, def.name + ".shape" + std::to_string(i), body.looks[i],
-                                  def.shapes[i].position);
-    }
+    buildModel(object, def);
     for (size_t i = 0; i < def.coins.size(); ++i) {
         SceneObject& coin = object.scene().createObject("Coin" + std::to_string(i), &object.node());
         coin.node().setLocalPosition(Vec3(def.coins[i].x, def.coins[i].y, 0.0f));
         coin.setTag("Coin");
         coin.addComponent<SphereCollider>(kCoinRadius).setTrigger(true);
-        content_shapes::addVisual(coin, "CoinLook", coinLook, Vec3());
+        SceneObject& look = object.scene().createObject("CoinLook", &coin.node());
+        track_models::buildCoin(look, kCoinModelRadius, 0.0f);
     }
     for (size_t i = 0; i < body.parts.size(); ++i) {
         SceneObject& part = object.scene().createObject(body.parts[i]->def.name, &object.node());
         part.node().setLocalPosition(def.partPositions[i]);
-        buildBody(part, *body.parts[i], coinLook);
+        buildBody(part, *body.parts[i]);
     }
 }
 
@@ -99,12 +192,11 @@ std::string tagOf(UtilityRole role) {
 }
 
 std::map<std::string, Template> makeUtilityTemplates(const UtilitiesDef& utilities) {
-    const Look coinLook = content_shapes::cylinderLook(kCoinRadius, 0.15f, kCoinColor);
     std::map<std::string, Template> templates;
     for (const auto& [name, def] : utilities.templates) {
         std::shared_ptr<const Body> body = makeBody(def, utilities);
-        templates[name] = Template{name, [body, coinLook](SceneObject& root) {
-                                       buildBody(root, *body, coinLook);
+        templates[name] = Template{name, [body](SceneObject& root) {
+                                       buildBody(root, *body);
                                        if (!placesItself(body->def.role)) {
                                            return;
                                        }
