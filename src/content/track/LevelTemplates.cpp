@@ -1,5 +1,6 @@
 #include "content/track/LevelTemplates.h"
 
+#include "content/models/FinishModels.h"
 #include "content/models/SceneryStrip.h"
 #include "content/models/TrackSurfaceModel.h"
 #include "content/track/ContentShapes.h"
@@ -299,20 +300,15 @@ void buildFinish(SceneObject& root, const FinishDef& finish) {
     ramp.node().setLocalEulerAngles(Vec3(-slope, 0.0f, 0.0f));
     const Vec3 rampSize(finish.rampWidth, kRampThickness, rampRun);
     content_shapes::addSolidBox(ramp, rampSize);
-    content_shapes::addVisual(ramp, "RampLook", content_shapes::boxLook(rampSize, Color::fromHex(0xF2F2F2)),
-                              Vec3());
+    // The model's deck follows the collider's top face: y = height x z / length.
+    finish_models::buildFinishRamp(root, finish.rampLength, finish.rampHeight, finish.rampWidth);
 
     SceneObject& jump = root.scene().createObject("FinishJump", &root.node());
     jump.setTag("FinishJump");
     jump.node().setLocalPosition(Vec3(0.0f, finish.rampHeight, finish.rampLength - 1.0f));
     content_shapes::addStandingTrigger(jump, Vec3(finish.rampWidth + 2.0f, 6.0f, 2.0f));
 
-    const Look post = content_shapes::boxLook(Vec3(1.0f, 8.0f, 1.0f), finish.archColor);
-    const Look banner = content_shapes::boxLook(Vec3(finish.rampWidth + 3.0f, 1.6f, 0.4f), finish.archColor);
-    const float half = finish.rampWidth * 0.5f + 1.0f;
-    content_shapes::addVisual(root, "ArchLeft", post, Vec3(-half, 4.0f, 0.0f));
-    content_shapes::addVisual(root, "ArchRight", post, Vec3(half, 4.0f, 0.0f));
-    content_shapes::addVisual(root, "ArchBanner", banner, Vec3(0.0f, 8.4f, 0.0f));
+    finish_models::buildFinishArch(root, finish.rampWidth, finish.archColor);
 }
 
 void buildLane(SceneObject& root, const LandingLaneDef& lane, const LaneLookDef& look) {
