@@ -53,6 +53,15 @@ Gradient Gradient::twoColors(const Color& from, const Color& to) {
     return Gradient{{{0.0f, from}, {1.0f, to}}, {{0.0f, 1.0f}, {1.0f, 1.0f}}};
 }
 
+Gradient Gradient::withAlpha(std::vector<GradientColorKey> keys) {
+    std::vector<GradientAlphaKey> alphas;
+    alphas.reserve(keys.size());
+    for (const GradientColorKey& key : keys) {
+        alphas.push_back({key.time, key.color.a});
+    }
+    return Gradient{std::move(keys), std::move(alphas)};
+}
+
 void Gradient::setKeys(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys) {
     prepare(colorKeys);
     prepare(alphaKeys);

@@ -36,6 +36,8 @@ public:
              GradientMode mode = GradientMode::Blend);
     // Opaque, from one colour to another.
     static Gradient twoColors(const Color& from, const Color& to);
+    // Keys whose colours carry their own alpha: each key also becomes an alpha key at its time.
+    static Gradient withAlpha(std::vector<GradientColorKey> keys);
 
     Color evaluate(float time) const;
     Color operator()(float time) const { return evaluate(time); }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Random.h"
-#include "platform/render/ColorGradient.h"
+#include "platform/math/Gradient.h"
 #include "platform/render/DynamicDrawable.h"
 
 #include <cstdint>
@@ -28,7 +28,7 @@ struct ParticleEffectSettings {
     float startSizeMin = 0.5f; // world units
     float startSizeMax = 0.5f;
     float endSizeFactor = 1.0f; // size at the end of life, relative to the start size
-    ColorGradient colorOverLife = ColorGradient::twoColors(Color::white(), Color(1, 1, 1, 0));
+    Gradient colorOverLife = Gradient::withAlpha({{0.0f, Color::white()}, {1.0f, Color(1, 1, 1, 0)}});
     float gravityModifier = 0.0f; // times 9.81 units/s^2 downwards
     float dragPerSecond = 0.0f;   // share of the speed lost per second
     float spreadDegrees = 25.0f;  // half-angle of the emission cone around the node's up

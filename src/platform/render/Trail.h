@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/render/ColorGradient.h"
+#include "platform/math/Gradient.h"
 #include "platform/render/DynamicDrawable.h"
 
 #include <deque>
@@ -11,7 +11,7 @@ struct TrailSettings {
     float lifetimeSeconds = 0.5f; // how long a point of the ribbon stays
     float startWidth = 0.5f;      // world units at the node
     float endWidth = 0.0f;        // world units at the oldest point
-    ColorGradient colorOverLife = ColorGradient::twoColors(Color::white(), Color(1, 1, 1, 0));
+    Gradient colorOverLife = Gradient::withAlpha({{0.0f, Color::white()}, {1.0f, Color(1, 1, 1, 0)}});
     float minVertexDistance = 0.1f; // a new point once the node has moved this far
     size_t maxPoints = 256;
     bool additive = false;

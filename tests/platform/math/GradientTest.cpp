@@ -45,3 +45,11 @@ TEST(Gradient, MissingKeysMeanOpaqueWhite) {
     expectColor(colourOnly.evaluate(0.4f), {1, 0, 0, 1}); // a colour key's own alpha is not used
     expectColor(Gradient::twoColors(kRed, kBlue).evaluate(0.5f), {0.5f, 0, 0.5f, 1});
 }
+
+TEST(Gradient, WithAlphaTakesEachKeysAlphaAsAnAlphaKey) {
+    const Gradient fade =
+        Gradient::withAlpha({{0.0f, kRed}, {0.5f, kGreen.withAlpha(0.5f)}, {1.0f, kBlue.withAlpha(0.0f)}});
+    expectColor(fade.evaluate(0.25f), {0.5f, 0.5f, 0, 0.75f});
+    expectColor(fade.evaluate(0.75f), {0, 0.5f, 0.5f, 0.25f});
+    expectColor(fade.evaluate(1.0f), {0, 0, 1, 0});
+}

@@ -145,9 +145,9 @@ RenderShowcase RenderShowcase::build(Scene& scene, RenderSettings& settings) {
     sparks.gravityModifier = 0.8f;
     sparks.spreadDegrees = 30.0f;
     sparks.additive = true;
-    sparks.colorOverLife = ColorGradient{{0.0f, Color(1.0f, 0.9f, 0.4f, 1.0f)},
-                                         {0.6f, Color(1.0f, 0.45f, 0.1f, 0.8f)},
-                                         {1.0f, Color(0.8f, 0.1f, 0.0f, 0.0f)}};
+    sparks.colorOverLife = Gradient::withAlpha({{0.0f, Color(1.0f, 0.9f, 0.4f, 1.0f)},
+                                                {0.6f, Color(1.0f, 0.45f, 0.1f, 0.8f)},
+                                                {1.0f, Color(0.8f, 0.1f, 0.0f, 0.0f)}});
     sparks.bursts.push_back({0.0f, 30});
     show.sparks = &fountain.addComponent<ParticleEffect>(sparks);
 
@@ -156,7 +156,7 @@ RenderShowcase RenderShowcase::build(Scene& scene, RenderSettings& settings) {
     trail.lifetimeSeconds = 1.5f;
     trail.startWidth = 0.7f;
     trail.colorOverLife =
-        ColorGradient::twoColors(Color(0.4f, 1.0f, 0.9f, 0.9f), Color(0.2f, 0.5f, 1.0f, 0.0f));
+        Gradient::withAlpha({{0.0f, Color(0.4f, 1.0f, 0.9f, 0.9f)}, {1.0f, Color(0.2f, 0.5f, 1.0f, 0.0f)}});
     mover.addComponent<Trail>(trail);
     addMesh(scene, "MoverBody", MeshBuilder::share(MeshBuilder::cylinder(0.3f, 0.3f, 16)),
             Material::make(Color::fromHex(0xE8E8F0)), {0, 0, 0})
