@@ -20,8 +20,7 @@ namespace kr {
 namespace {
 
 // The speed streaks: the first effect among the camera object's children (not on the camera itself).
-template <typename T>
-T* firstInChildren(const SceneObject& object) {
+template <typename T> T* firstInChildren(const SceneObject& object) {
     for (SceneNode* child : object.node().children()) {
         if (T* found = child->object().getComponentInChildren<T>(true)) {
             return found;
@@ -43,7 +42,9 @@ CameraController::CameraController() {
     doAction_ = [] {};
 }
 
-PlayerCartController* CameraController::playerCartController() const { return playerCartController_.get(); }
+PlayerCartController* CameraController::playerCartController() const {
+    return playerCartController_.get();
+}
 
 void CameraController::onCreate() {
     camera = Ref<Camera>(object().getComponent<Camera>());
@@ -159,7 +160,9 @@ void CameraController::onBegin() {
     SetModeNormal();
 }
 
-void CameraController::onPhysicsStep() { doAction_(); }
+void CameraController::onPhysicsStep() {
+    doAction_();
+}
 
 void CameraController::SetModeNormal() {
     followsPlayer_ = true;
@@ -200,7 +203,8 @@ void CameraController::NormalStep() {
     Vec3 follow;
     if (gliding || playerFinished) {
         const Vec3 offset = gliding ? glidingJumpOffset : postGameOffset;
-        follow = bodyPosition + right * (player->steeringPercentSigned * 2.0f * flyingVerticalPositionStrength) +
+        follow = bodyPosition +
+                 right * (player->steeringPercentSigned * 2.0f * flyingVerticalPositionStrength) +
                  visuals->node().rotation().rotate(offset);
     } else if (isFlying) {
         follow = bodyPosition + right * (player->steeringPercentSigned * flyingVerticalPositionStrength) +
@@ -208,7 +212,8 @@ void CameraController::NormalStep() {
     } else {
         const SceneObject* frame = player->t.get();
         const Vec3 anchor = frame != nullptr ? frame->node().position() : current.position;
-        follow = anchor + right * (player->cartRelativeTrackPosition.x * verticalPositionStrength) + activeCameraOffset_;
+        follow = anchor + right * (player->cartRelativeTrackPosition.x * verticalPositionStrength) +
+                 activeCameraOffset_;
     }
 
     // Rising out of a jump, the camera has to keep up with the climb.
@@ -218,8 +223,8 @@ void CameraController::NormalStep() {
     const float followRate = gliding ? currentGlidingPositionSmoothing_ : positionSmoothing;
     rigNode.setPosition(Vec3::lerp(rigNode.position(), follow, followRate * dt));
 
-    currentRotationSmoothing_ = mathf::lerp(currentRotationSmoothing_,
-                                            gliding ? glidingRotationSmoothing : rotationSmoothing, 2.0f * dt);
+    currentRotationSmoothing_ = mathf::lerp(
+        currentRotationSmoothing_, gliding ? glidingRotationSmoothing : rotationSmoothing, 2.0f * dt);
     if (gliding) {
         const float pitch = player_reads::endGlideActive(*player)
                                 ? (player_reads::glidingGravity(*player) - bodyVelocity.y) * 0.3f
@@ -229,18 +234,19 @@ void CameraController::NormalStep() {
             Quat::lerp(rigNode.rotation(), Quat::euler(pitch, yaw, 0.0f), currentRotationSmoothing_ * dt));
     } else {
         const Quat ahead = Quat::lookRotation(lookAhead.forward, lookAhead.up);
-        rigNode.setRotation(Quat::lerp(rigNode.rotation(), Quat::euler(pitchYawOnly(ahead)),
-                                       currentRotationSmoothing_ * dt));
+        rigNode.setRotation(
+            Quat::lerp(rigNode.rotation(), Quat::euler(pitchYawOnly(ahead)), currentRotationSmoothing_ * dt));
         if (!isFlying && !playerFinished) {
-            currentTilt_ =
-                mathf::lerp(currentTilt_, -player->currentSteeringVelocity * tiltStrength, tiltSmoothing * dt);
+            currentTilt_ = mathf::lerp(currentTilt_, -player->currentSteeringVelocity * tiltStrength,
+                                       tiltSmoothing * dt);
             const Vec3 local = rigNode.localEulerAngles();
             rigNode.setLocalEulerAngles({local.x, local.y, currentTilt_});
         }
     }
 
     if (cam != nullptr) {
-        cam->setFieldOfView(mathf::lerp(cam->fieldOfView(), static_cast<float>(targetFOV_), fovSmoothing * dt));
+        cam->setFieldOfView(
+            mathf::lerp(cam->fieldOfView(), static_cast<float>(targetFOV_), fovSmoothing * dt));
     }
 }
 
@@ -269,7 +275,9 @@ void CameraController::SpeedFOV(bool speedActive, bool _isFever) {
     }
 }
 
-void CameraController::Glide() { currentGlidingPositionSmoothing_ = positionSmoothing; }
+void CameraController::Glide() {
+    currentGlidingPositionSmoothing_ = positionSmoothing;
+}
 
 void CameraController::ToggleGliding(bool active) {
     if (!active) {
@@ -279,7 +287,9 @@ void CameraController::ToggleGliding(bool active) {
     activeCameraOffset_ = glidingOffset;
 }
 
-FrameTask CameraController::CameraBop() { return FieldOfViewPunch(Ref<CameraController>(this)); }
+FrameTask CameraController::CameraBop() {
+    return FieldOfViewPunch(Ref<CameraController>(this));
+}
 
 FrameTask CameraController::FieldOfViewPunch(Ref<CameraController> self) {
     const CameraController* controller = self.get();

@@ -9,8 +9,7 @@ namespace kr::player_reads {
 // these helpers lets the camera build against a controller that does not have them yet: a missing
 // value reads as "not in that state", and a missing fever list is simply not subscribed.
 
-template <typename Player>
-bool endGlideActive(const Player& player) {
+template <typename Player> bool endGlideActive(const Player& player) {
     if constexpr (requires { player.endGlideActive; }) {
         return static_cast<bool>(player.endGlideActive);
     } else {
@@ -18,8 +17,7 @@ bool endGlideActive(const Player& player) {
     }
 }
 
-template <typename Player>
-float glidingGravity(const Player& player) {
+template <typename Player> float glidingGravity(const Player& player) {
     if constexpr (requires { player.glidingGravity; }) {
         return static_cast<float>(player.glidingGravity);
     } else {
@@ -28,8 +26,7 @@ float glidingGravity(const Player& player) {
 }
 
 // Subscribes to the process-wide fever-mode list; false when the controller has none.
-template <typename Player>
-bool subscribeFeverMode(std::function<void(bool)> handler) {
+template <typename Player> bool subscribeFeverMode(std::function<void(bool)> handler) {
     if constexpr (requires { Player::EventOnFeverMode.add(std::move(handler)); }) {
         Player::EventOnFeverMode.add(std::move(handler));
         return true;

@@ -9,7 +9,9 @@
 
 namespace kr {
 
-void SpeedParticleController::onBegin() { emission_ = Ref<ParticleEffect>(object().getComponent<ParticleEffect>()); }
+void SpeedParticleController::onBegin() {
+    emission_ = Ref<ParticleEffect>(object().getComponent<ParticleEffect>());
+}
 
 float SpeedParticleController::SpeedRatio(float speed, float initialAcceleration) {
     const float ratio = speed / initialAcceleration;
@@ -23,7 +25,8 @@ void SpeedParticleController::onPhysicsStep() {
     }
     const PhysicsBody* body = kart->body.get();
     const float speed = body != nullptr ? body->velocity().length() : 0.0f;
-    RateOverTime = RateOverVelocity.evaluate(SpeedRatio(speed, kart->initialAcceleration)) * RateOverVelocityMultiplier;
+    RateOverTime =
+        RateOverVelocity.evaluate(SpeedRatio(speed, kart->initialAcceleration)) * RateOverVelocityMultiplier;
 }
 
 void SpeedParticleController::onFrame() {

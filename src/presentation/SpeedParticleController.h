@@ -13,8 +13,8 @@ class ParticleEffect;
 // speed, the more streaks the effect on this object emits.
 class SpeedParticleController : public Component {
 public:
-    float RateOverTime = 0.0f;               // particles per second, the current emission
-    Curve RateOverVelocity;                  // over |velocity| / cruise speed
+    float RateOverTime = 0.0f; // particles per second, the current emission
+    Curve RateOverVelocity;    // over |velocity| / cruise speed
     float RateOverVelocityMultiplier = 1.0f;
     Ref<Cart> cart; // the player's kart, handed over by the camera at PreGame
 

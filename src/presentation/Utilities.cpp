@@ -4,6 +4,8 @@
 
 namespace kr {
 
-std::string Utilities::GetWordingText() { return helpers::Random(m_Wording); }
+std::string Utilities::GetWordingText() {
+    return helpers::Random(m_Wording);
+}
 
 } // namespace kr

@@ -69,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{{"--data-dir", ""}, "--data-dir needs a folder"},
         BadArguments{{"--data-dir"}, "--data-dir needs a value"},
         BadArguments{{"--screenshot", "shot.png"}, "--screenshot needs --frames N with N above 0"},
-        BadArguments{{"--screenshot", "shot.png", "--frames", "0"}, "--screenshot needs --frames N with N above 0"},
+        BadArguments{{"--screenshot", "shot.png", "--frames", "0"},
+                     "--screenshot needs --frames N with N above 0"},
         BadArguments{{"--screenshot", "shot.png", "--frames", "3", "--headless"},
                      "--screenshot draws the race and cannot be combined with --headless"},
         BadArguments{{"--screenshot"}, "--screenshot needs a value"}));

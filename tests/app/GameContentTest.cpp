@@ -60,7 +60,7 @@ TEST(UpgradeTableLoader, ReadsRecordsAndCostKeys) {
     EXPECT_EQ(upgrade.displaySuffix, "");
     EXPECT_EQ(upgrade.displayRange, Vec2(100.0f, 200.0f));
     EXPECT_FLOAT_EQ(upgrade.cost.evaluate(0.5f), 35.0f); // the out tangent of 40 lifts the straight 30
-    EXPECT_TRUE(loaded.value().userUpgrades.empty()); // stages come from the store, later
+    EXPECT_TRUE(loaded.value().userUpgrades.empty());    // stages come from the store, later
 }
 
 struct BadTable {

@@ -119,8 +119,9 @@ TEST(KartraceBinary, WindowedGameRunsAndStopsCleanly) {
 TEST(KartraceBinary, ScreenshotWritesTheLastFrameOfABotRace) {
     TempFolder folder;
     const std::filesystem::path shot = folder.path() / "race.png";
-    const RunResult run = runKartrace(folder, "--screenshot " + shot.string() + " --frames 120 " + dataDir(folder),
-                                      "SDL_VIDEODRIVER=offscreen");
+    const RunResult run =
+        runKartrace(folder, "--screenshot " + shot.string() + " --frames 120 " + dataDir(folder),
+                    "SDL_VIDEODRIVER=offscreen");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(stateLines(run.out), "state: PreGame\nstate: InGame\n");
 
@@ -142,9 +143,11 @@ TEST(KartraceBinary, ScreenshotWritesTheLastFrameOfABotRace) {
 
 TEST(KartraceBinary, ScreenshotIntoAMissingFolderFailsWithItsReason) {
     TempFolder folder;
-    const RunResult run = runKartrace(
-        folder, "--screenshot " + (folder.path() / "no" / "such" / "race.png").string() + " --frames 3 " + dataDir(folder),
-        "SDL_VIDEODRIVER=offscreen");
+    const RunResult run =
+        runKartrace(folder,
+                    "--screenshot " + (folder.path() / "no" / "such" / "race.png").string() + " --frames 3 " +
+                        dataDir(folder),
+                    "SDL_VIDEODRIVER=offscreen");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("race.png"), std::string::npos) << run.err;
 }

@@ -49,7 +49,9 @@ TEST(WindowPause, FollowsFocusAndMinimising) {
         {"minimised", {minimized()}, true},
         {"minimised, then restored", {minimized(), restored()}, false},
         {"minimised and restored inside one frame", {minimisedAndBack}, false},
-        {"minimised then unfocused, restored without a focus event", {minimized(), lost(), restored()}, false},
+        {"minimised then unfocused, restored without a focus event",
+         {minimized(), lost(), restored()},
+         false},
         {"focus comes and goes while minimised", {minimized(), gained(), lost()}, true},
     };
     for (const PauseCase& c : cases) {

@@ -54,7 +54,8 @@ TEST_F(CameraControllerTest, SpeedFieldOfViewChoosesFeverOverSpeedOverDefault) {
         bool fever;
         int expected;
     };
-    for (const Case& c : {Case{true, true, 80}, Case{true, false, 70}, Case{false, true, 60}, Case{false, false, 60}}) {
+    for (const Case& c :
+         {Case{true, true, 80}, Case{true, false, 70}, Case{false, true, 60}, Case{false, false, 60}}) {
         camera->SpeedFOV(c.speed, c.fever);
         EXPECT_EQ(camera->targetFOV(), c.expected) << "speed " << c.speed << " fever " << c.fever;
     }

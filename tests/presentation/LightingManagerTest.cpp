@@ -1,3 +1,4 @@
+#include "presentation/LightingManager.h"
 #include "core/GameState.h"
 #include "core/LevelController.h"
 #include "core/LevelManager.h"
@@ -7,7 +8,6 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "presentation/CameraController.h"
-#include "presentation/LightingManager.h"
 #include "presentation/Utilities.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +28,8 @@ const Color kNightFog = Color::fromHex(0x1A2238);
     if (d < 1e-4f) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "(" << a.r << ", " << a.g << ", " << a.b << ") vs (" << b.r << ", " << b.g
-                                         << ", " << b.b << ")";
+    return ::testing::AssertionFailure() << "(" << a.r << ", " << a.g << ", " << a.b << ") vs (" << b.r
+                                         << ", " << b.g << ", " << b.b << ")";
 }
 
 // A scene with the lighting manager, a sun and a race camera, over a level set of two levels: one

@@ -21,8 +21,10 @@ namespace kr {
 namespace {
 
 struct WorldBounds {
-    Vec3 min{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
-    Vec3 max{-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), -std::numeric_limits<float>::max()};
+    Vec3 min{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+             std::numeric_limits<float>::max()};
+    Vec3 max{-std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+             -std::numeric_limits<float>::max()};
     int renderers = 0;
     std::string brokenMesh;
 };
@@ -60,7 +62,7 @@ TEST(ModelsTest, EveryModelStandsOnItsNodeWithValidMeshes) {
     struct Case {
         const char* name;
         std::function<void(SceneObject&)> build;
-        float minHeight; // the model must reach at least this high
+        float minHeight;    // the model must reach at least this high
         float hover = 0.0f; // how far above its node the model's lowest point is meant to be
     };
     const Case cases[] = {
@@ -76,8 +78,10 @@ TEST(ModelsTest, EveryModelStandsOnItsNodeWithValidMeshes) {
         {"fan", [](SceneObject& r) { track_models::buildFan(r); }, 0.3f},
         {"jump pad", [](SceneObject& r) { track_models::buildJumpPad(r); }, 1.1f},
         {"finish ramp", [](SceneObject& r) { finish_models::buildFinishRamp(r, 24.0f, 5.0f, 16.0f); }, 4.9f},
-        {"finish arch", [](SceneObject& r) { finish_models::buildFinishArch(r, 16.0f, Color::white()); }, 7.0f},
-        {"landing pad", [](SceneObject& r) { finish_models::buildLandingPad(r, 8.0f, 8.0f, "x5", Color::white()); }, 0.05f},
+        {"finish arch", [](SceneObject& r) { finish_models::buildFinishArch(r, 16.0f, Color::white()); },
+         7.0f},
+        {"landing pad",
+         [](SceneObject& r) { finish_models::buildLandingPad(r, 8.0f, 8.0f, "x5", Color::white()); }, 0.05f},
         {"crown", [](SceneObject& r) { finish_models::buildCrown(r); }, 0.6f},
     };
     for (const Case& c : cases) {

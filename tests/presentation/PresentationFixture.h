@@ -29,8 +29,8 @@ inline ::testing::AssertionResult near(const Vec3& a, const Vec3& b, float toler
     if ((a - b).length() <= tolerance) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
+                                         << ", " << b.y << ", " << b.z << ")";
 }
 
 // A race scene cut down to what the camera looks at: GameState, a straight track along +z, the
@@ -50,7 +50,8 @@ protected:
         track = &trackObject.addComponent<SplinePath>();
         std::vector<SplinePoint> points;
         for (int i = 0; i <= 4; ++i) {
-            points.push_back(SplinePoint{Vec3(0.0f, 0.0f, static_cast<float>(i) * 100.0f), 14.0f, Vec3::up()});
+            points.push_back(
+                SplinePoint{Vec3(0.0f, 0.0f, static_cast<float>(i) * 100.0f), 14.0f, Vec3::up()});
         }
         track->setPoints(points);
 

@@ -138,7 +138,8 @@ TEST_F(ScreenshotTest, ARaceFrameShowsTrackPlayerBelowAndOpponentsAhead) {
     const Camera* camera = Camera::main();
     ASSERT_NE(camera, nullptr);
     int ahead = 0;
-    for (OpponentCartController* opponent : race->engine().scene().findObjectsOfType<OpponentCartController>()) {
+    for (OpponentCartController* opponent :
+         race->engine().scene().findObjectsOfType<OpponentCartController>()) {
         const Cart* kart = opponent->cart.get();
         if (kart == nullptr || !kart->body) {
             continue;

@@ -17,7 +17,6 @@
 namespace kr {
 namespace {
 
-
 SceneObject& child(SceneObject& parent, const std::string& name, const Vec3& localPosition = {}) {
     SceneObject& object = parent.scene().createObject(name, &parent.node());
     object.node().setLocalPosition(localPosition);

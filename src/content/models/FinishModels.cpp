@@ -61,17 +61,21 @@ void buildFinishArch(SceneObject& root, float width, Color color) {
                 {0.9f, height, 0.9f});
     }
     addPart(root, "ArchBeam", unitBox(), pillar, {0.0f, height + 0.4f, 0.0f}, {width + 2.1f, 0.8f, 0.9f});
-    addPart(root, "ArchBanner", unitBox(), checkerMaterial(), {0.0f, height - 0.8f, 0.0f}, {width, 1.2f, 0.2f});
+    addPart(root, "ArchBanner", unitBox(), checkerMaterial(), {0.0f, height - 0.8f, 0.0f},
+            {width, 1.2f, 0.2f});
     // Read from behind by the karts driving through; the label faces back along the track.
-    TextLabel3D& label = addLabel(root, "FINISH", {0.0f, height + 0.4f, -0.5f}, 0.65f, Color::fromHex(0x1C1C1E));
+    TextLabel3D& label =
+        addLabel(root, "FINISH", {0.0f, height + 0.4f, -0.5f}, 0.65f, Color::fromHex(0x1C1C1E));
     label.faceCamera = false;
 }
 
 void buildLandingLane(SceneObject& root, float width, float length, Color color) {
-    addPart(root, "LaneSurface", unitBox(), solid(color), {0.0f, -0.25f, length * 0.5f}, {width, 0.5f, length});
+    addPart(root, "LaneSurface", unitBox(), solid(color), {0.0f, -0.25f, length * 0.5f},
+            {width, 0.5f, length});
     const MaterialPtr edge = solid(Color::fromHex(0xF4F4F4));
     for (const float s : {-1.0f, 1.0f}) {
-        addPart(root, "LaneEdge", unitBox(), edge, {s * width * 0.5f, 0.02f, length * 0.5f}, {0.5f, 0.06f, length});
+        addPart(root, "LaneEdge", unitBox(), edge, {s * width * 0.5f, 0.02f, length * 0.5f},
+                {0.5f, 0.06f, length});
     }
 }
 
@@ -89,8 +93,10 @@ Color landingPadColor(float multiplier) {
 }
 
 void buildLandingPad(SceneObject& root, float width, float depth, const std::string& label, Color color) {
-    addPart(root, "PadTop", unitBox(), solid(color), {0.0f, 0.05f, 0.0f}, {width * 0.94f, 0.1f, depth * 0.94f});
-    addPart(root, "PadBorder", unitBox(), solid(Color::fromHex(0xF4F4F4)), {0.0f, 0.02f, 0.0f}, {width, 0.06f, depth});
+    addPart(root, "PadTop", unitBox(), solid(color), {0.0f, 0.05f, 0.0f},
+            {width * 0.94f, 0.1f, depth * 0.94f});
+    addPart(root, "PadBorder", unitBox(), solid(Color::fromHex(0xF4F4F4)), {0.0f, 0.02f, 0.0f},
+            {width, 0.06f, depth});
     if (!label.empty()) {
         addLabel(root, label, {0.0f, 1.6f, 0.0f}, 1.5f, Color::white());
     }

@@ -17,9 +17,12 @@ KartLook KartLook::player() {
 
 KartLook KartLook::opponent(int index) {
     // Saturated, mid-bright colours: they stay readable against asphalt by day and under a dark sky.
-    static constexpr std::array<unsigned, 6> bodies{0x2F9BFF, 0x38C172, 0xB455E0, 0xFF8A1F, 0x18C5C8, 0xF25FA8};
-    static constexpr std::array<unsigned, 6> accents{0xFFFFFF, 0xFFE066, 0xFFFFFF, 0x1F2A44, 0xFFFFFF, 0xFFE066};
-    static constexpr std::array<unsigned, 6> suits{0x1F2A44, 0x20304A, 0x3A2050, 0x20304A, 0x1F2A44, 0x3A2050};
+    static constexpr std::array<unsigned, 6> bodies{0x2F9BFF, 0x38C172, 0xB455E0,
+                                                    0xFF8A1F, 0x18C5C8, 0xF25FA8};
+    static constexpr std::array<unsigned, 6> accents{0xFFFFFF, 0xFFE066, 0xFFFFFF,
+                                                     0x1F2A44, 0xFFFFFF, 0xFFE066};
+    static constexpr std::array<unsigned, 6> suits{0x1F2A44, 0x20304A, 0x3A2050,
+                                                   0x20304A, 0x1F2A44, 0x3A2050};
     const size_t i = static_cast<size_t>(index < 0 ? -index : index) % bodies.size();
     KartLook look;
     look.body = Color::fromHex(bodies[i]);
@@ -82,8 +85,10 @@ void buildKartModel(SceneObject& visualsRoot, const KartLook& look) {
     }
     addPart(driver, "SteeringWheel", unitCylinder(), dark, {0.0f, 0.28f, 0.5f}, {0.34f, 0.05f, 0.34f},
             Quat::euler(-60.0f, 0.0f, 0.0f));
-    addPart(driver, "Helmet", unitSphere(), shiny(look.helmet, 0.5f), {0.0f, 0.76f, 0.0f}, {0.46f, 0.46f, 0.5f});
-    addPart(driver, "Visor", unitBox(), solid(Color::fromHex(0x1A2233)), {0.0f, 0.78f, 0.2f}, {0.34f, 0.13f, 0.12f});
+    addPart(driver, "Helmet", unitSphere(), shiny(look.helmet, 0.5f), {0.0f, 0.76f, 0.0f},
+            {0.46f, 0.46f, 0.5f});
+    addPart(driver, "Visor", unitBox(), solid(Color::fromHex(0x1A2233)), {0.0f, 0.78f, 0.2f},
+            {0.34f, 0.13f, 0.12f});
     addPart(driver, "HelmetStripe", unitBox(), accent, {0.0f, 0.99f, 0.0f}, {0.1f, 0.06f, 0.42f});
 }
 

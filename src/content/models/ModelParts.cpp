@@ -26,8 +26,10 @@ Mesh makeArrow() {
     // Two boxes leaning into a chevron, flattened for a pad surface.
     Mesh arrow;
     const Mesh bar = MeshBuilder::box({0.22f, 0.04f, 0.75f});
-    MeshBuilder::append(arrow, bar, Mat4::trs({-0.2f, 0.0f, 0.0f}, Quat::euler(0.0f, 40.0f, 0.0f), Vec3::one()));
-    MeshBuilder::append(arrow, bar, Mat4::trs({0.2f, 0.0f, 0.0f}, Quat::euler(0.0f, -40.0f, 0.0f), Vec3::one()));
+    MeshBuilder::append(arrow, bar,
+                        Mat4::trs({-0.2f, 0.0f, 0.0f}, Quat::euler(0.0f, 40.0f, 0.0f), Vec3::one()));
+    MeshBuilder::append(arrow, bar,
+                        Mat4::trs({0.2f, 0.0f, 0.0f}, Quat::euler(0.0f, -40.0f, 0.0f), Vec3::one()));
     return arrow;
 }
 
@@ -103,12 +105,19 @@ const MeshPtr& arrowPlate() {
     return mesh;
 }
 
-MaterialPtr solid(Color color) { return cachedMaterial(color, 0, 0.0f); }
-MaterialPtr shiny(Color color, float rimStrength) { return cachedMaterial(color, 1, rimStrength); }
-MaterialPtr glowing(Color color, float emission) { return cachedMaterial(color, 2, emission); }
+MaterialPtr solid(Color color) {
+    return cachedMaterial(color, 0, 0.0f);
+}
+MaterialPtr shiny(Color color, float rimStrength) {
+    return cachedMaterial(color, 1, rimStrength);
+}
+MaterialPtr glowing(Color color, float emission) {
+    return cachedMaterial(color, 2, emission);
+}
 
-SceneObject& addPart(SceneObject& parent, const std::string& name, const MeshPtr& mesh, const MaterialPtr& material,
-                     const Vec3& position, const Vec3& scale, const Quat& rotation) {
+SceneObject& addPart(SceneObject& parent, const std::string& name, const MeshPtr& mesh,
+                     const MaterialPtr& material, const Vec3& position, const Vec3& scale,
+                     const Quat& rotation) {
     SceneObject& part = parent.scene().createObject(name, &parent.node());
     part.node().setLocalPosition(position);
     part.node().setLocalRotation(rotation);
@@ -117,7 +126,8 @@ SceneObject& addPart(SceneObject& parent, const std::string& name, const MeshPtr
     return part;
 }
 
-SceneObject& addGroup(SceneObject& parent, const std::string& name, const Vec3& position, const Quat& rotation) {
+SceneObject& addGroup(SceneObject& parent, const std::string& name, const Vec3& position,
+                      const Quat& rotation) {
     SceneObject& group = parent.scene().createObject(name, &parent.node());
     group.node().setLocalPosition(position);
     group.node().setLocalRotation(rotation);
@@ -125,8 +135,8 @@ SceneObject& addGroup(SceneObject& parent, const std::string& name, const Vec3& 
 }
 
 Color shade(Color color, float factor) {
-    return {mathf::clamp01(color.r * factor), mathf::clamp01(color.g * factor), mathf::clamp01(color.b * factor),
-            color.a};
+    return {mathf::clamp01(color.r * factor), mathf::clamp01(color.g * factor),
+            mathf::clamp01(color.b * factor), color.a};
 }
 
 } // namespace kr::model_parts

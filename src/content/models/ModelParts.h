@@ -34,8 +34,9 @@ MaterialPtr shiny(Color color, float rimStrength = 0.6f);
 MaterialPtr glowing(Color color, float emission = 0.6f);
 
 // A child of `parent` drawing `mesh` at a local placement.
-SceneObject& addPart(SceneObject& parent, const std::string& name, const MeshPtr& mesh, const MaterialPtr& material,
-                     const Vec3& position, const Vec3& scale = Vec3::one(), const Quat& rotation = Quat::identity());
+SceneObject& addPart(SceneObject& parent, const std::string& name, const MeshPtr& mesh,
+                     const MaterialPtr& material, const Vec3& position, const Vec3& scale = Vec3::one(),
+                     const Quat& rotation = Quat::identity());
 // A child with no renderer, to group or animate parts.
 SceneObject& addGroup(SceneObject& parent, const std::string& name, const Vec3& position = {},
                       const Quat& rotation = Quat::identity());

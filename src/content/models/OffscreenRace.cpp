@@ -4,7 +4,6 @@
 #include "content/GameContent.h"
 #include "content/RaceScene.h"
 #include "core/GameState.h"
-#include "race/RaceMonitor.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Random.h"
@@ -12,6 +11,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/window/Window.h"
+#include "race/RaceMonitor.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -63,9 +63,7 @@ std::unique_ptr<OffscreenRace> OffscreenRace::open(const Settings& settings, std
     race->renderer_->setOutputSize(race->window_->drawableWidth(), race->window_->drawableHeight());
 
     auto shared = std::make_shared<const GameContent>(std::move(content).value());
-    engine.scenes().add("Main_Small", [shared](Scene& scene) {
-        RaceScene::build(scene, *shared);
-    });
+    engine.scenes().add("Main_Small", [shared](Scene& scene) { RaceScene::build(scene, *shared); });
     engine.loadSceneNow("Main_Small");
     // The race's end asks for the next scene; the view stops at that frame.
     race->monitor_ = std::make_unique<RaceMonitor>(engine);
@@ -103,13 +101,18 @@ void OffscreenRace::runFrame(bool finish) {
     window_->swapBuffers();
 }
 
-Image OffscreenRace::readPixels() { return renderer_->readPixels(); }
+Image OffscreenRace::readPixels() {
+    return renderer_->readPixels();
+}
 
-const RenderStats& OffscreenRace::stats() const { return renderer_->stats(); }
+const RenderStats& OffscreenRace::stats() const {
+    return renderer_->stats();
+}
 
 bool OffscreenRace::raceOver() const {
-    return started_ && (leaving_ || monitor_->finished() || GameState::currentGameState == EGameState::EndGame ||
-                        GameState::currentGameState == EGameState::PostGame);
+    return started_ &&
+           (leaving_ || monitor_->finished() || GameState::currentGameState == EGameState::EndGame ||
+            GameState::currentGameState == EGameState::PostGame);
 }
 
 } // namespace kr

@@ -23,7 +23,7 @@ public:
     struct Settings {
         int width = 540;
         int height = 960;
-        int levelCounter = 0;   // stored before the race starts: 1, 4, 7 ... are night races
+        int levelCounter = 0; // stored before the race starts: 1, 4, 7 ... are night races
         uint64_t seed = 1;
         std::string dataFolder; // key-value store; empty: a fresh temporary folder
     };

@@ -51,8 +51,8 @@ ParticleEffectSettings speedLineSettings() {
     s.worldSpace = false;
     s.additive = true;
     s.maxParticles = 200;
-    s.colorOverLife = Gradient::withAlpha({
-        {0.0f, Color(1, 1, 1, 0.0f)}, {0.3f, Color(1, 1, 1, 0.5f)}, {1.0f, Color(1, 1, 1, 0.0f)}});
+    s.colorOverLife = Gradient::withAlpha(
+        {{0.0f, Color(1, 1, 1, 0.0f)}, {0.3f, Color(1, 1, 1, 0.5f)}, {1.0f, Color(1, 1, 1, 0.0f)}});
     return s;
 }
 

@@ -81,16 +81,21 @@ int buildSceneryStrip(SceneObject& parent, const SplinePath& path, float widthFa
         const float scale = random.range(0.8f, 1.5f);
         if (kind < 0.6f) {
             const Color leaves = random.value() < 0.5f ? settings.foliage : settings.foliageAlt;
-            MeshBuilder::append(merged, m.trunk, placeAt(base + Vec3(0, 0.8f * scale, 0), yaw, Vec3::one() * scale),
+            MeshBuilder::append(merged, m.trunk,
+                                placeAt(base + Vec3(0, 0.8f * scale, 0), yaw, Vec3::one() * scale),
                                 settings.trunk);
-            MeshBuilder::append(merged, m.crown, placeAt(base + Vec3(0, 3.2f * scale, 0), yaw, Vec3::one() * scale),
-                                leaves);
+            MeshBuilder::append(merged, m.crown,
+                                placeAt(base + Vec3(0, 3.2f * scale, 0), yaw, Vec3::one() * scale), leaves);
         } else if (kind < 0.85f) {
-            MeshBuilder::append(merged, m.bush, placeAt(base + Vec3(0, 0.5f * scale, 0), yaw, {scale * 1.3f, scale, scale * 1.3f}),
-                                settings.foliageAlt);
+            MeshBuilder::append(
+                merged, m.bush,
+                placeAt(base + Vec3(0, 0.5f * scale, 0), yaw, {scale * 1.3f, scale, scale * 1.3f}),
+                settings.foliageAlt);
         } else {
-            MeshBuilder::append(merged, m.rock, placeAt(base + Vec3(0, 0.3f * scale, 0), yaw, {scale * 1.4f, scale * 0.8f, scale}),
-                                settings.rock);
+            MeshBuilder::append(
+                merged, m.rock,
+                placeAt(base + Vec3(0, 0.3f * scale, 0), yaw, {scale * 1.4f, scale * 0.8f, scale}),
+                settings.rock);
         }
         placed += 1;
     }

@@ -41,7 +41,8 @@ const MeshPtr& ringMesh() {
 } // namespace
 
 void buildBoostPad(SceneObject& root, float width, float length) {
-    addPart(root, "PadBase", unitBox(), solid(Color::fromHex(0x1D3E8C)), {0.0f, 0.03f, 0.0f}, {width, 0.06f, length});
+    addPart(root, "PadBase", unitBox(), solid(Color::fromHex(0x1D3E8C)), {0.0f, 0.03f, 0.0f},
+            {width, 0.06f, length});
     addPart(root, "PadRim", unitBox(), glowing(Color::fromHex(0x39D0FF), 0.5f), {0.0f, 0.02f, 0.0f},
             {width + 0.3f, 0.04f, length + 0.3f});
     const MaterialPtr arrow = glowing(Color::fromHex(0xFFE14D), 0.85f);
@@ -56,15 +57,16 @@ void buildPuddle(SceneObject& root, float radius) {
             {radius * 2.0f, 0.04f, radius * 1.6f});
     addPart(root, "PuddleInner", unitCylinder(), shiny(Color::fromHex(0x4E331C), 0.4f), {0.3f, 0.035f, 0.2f},
             {radius * 1.2f, 0.04f, radius * 0.9f});
-    addPart(root, "Splash", unitCylinder(), solid(Color::fromHex(0x7E5A36)), {-radius * 0.7f, 0.03f, -radius * 0.4f},
-            {radius * 0.6f, 0.04f, radius * 0.5f});
+    addPart(root, "Splash", unitCylinder(), solid(Color::fromHex(0x7E5A36)),
+            {-radius * 0.7f, 0.03f, -radius * 0.4f}, {radius * 0.6f, 0.04f, radius * 0.5f});
 }
 
 void buildCrate(SceneObject& root, float size) {
     addPart(root, "Crate", unitBox(), crateMaterial(), {0.0f, size * 0.5f, 0.0f}, Vec3::one() * size);
     const MaterialPtr band = solid(Color::fromHex(0x6E4521));
     for (const float y : {0.12f, 0.88f}) {
-        addPart(root, "Band", unitBox(), band, {0.0f, size * y, 0.0f}, {size * 1.03f, size * 0.1f, size * 1.03f});
+        addPart(root, "Band", unitBox(), band, {0.0f, size * y, 0.0f},
+                {size * 1.03f, size * 0.1f, size * 1.03f});
     }
 }
 
@@ -79,8 +81,8 @@ void buildBarrier(SceneObject& root, float width) {
 
 void buildBarrel(SceneObject& root, float height) {
     const float radius = height * 0.36f;
-    addPart(root, "Barrel", unitCylinder(), shiny(Color::fromHex(0xD8342C), 0.3f), {0.0f, height * 0.5f, 0.0f},
-            {radius * 2.0f, height, radius * 2.0f});
+    addPart(root, "Barrel", unitCylinder(), shiny(Color::fromHex(0xD8342C), 0.3f),
+            {0.0f, height * 0.5f, 0.0f}, {radius * 2.0f, height, radius * 2.0f});
     const MaterialPtr hoop = solid(Color::fromHex(0x2E3238));
     for (const float y : {0.2f, 0.8f}) {
         addPart(root, "Hoop", ringMesh(), hoop, {0.0f, height * y, 0.0f}, Vec3::one() * (radius * 2.05f));
@@ -103,7 +105,8 @@ void buildItemBox(SceneObject& root, float size) {
     spin.addComponent<Spinner>().degreesPerSecond = 70.0f;
     SceneObject& tilt = addGroup(spin, "Tilt", {}, Quat::euler(35.0f, 0.0f, 45.0f));
     addPart(tilt, "Shell", unitBox(), shiny(Color::fromHex(0x8E5CF2), 0.9f), {}, Vec3::one() * size);
-    addPart(tilt, "Core", unitBox(), glowing(Color::fromHex(0xFFE66B), 0.9f), {}, {size * 0.3f, size * 1.04f, size * 0.3f});
+    addPart(tilt, "Core", unitBox(), glowing(Color::fromHex(0xFFE66B), 0.9f), {},
+            {size * 0.3f, size * 1.04f, size * 0.3f});
     addPart(root, "Shadow", unitCylinder(), solid(Color::fromHex(0x2A2C33)), {0.0f, 0.02f, 0.0f},
             {size * 0.9f, 0.02f, size * 0.9f});
 }
@@ -132,8 +135,8 @@ void buildFan(SceneObject& root, float radius) {
     for (int i = 0; i < 4; ++i) {
         const float yaw = static_cast<float>(i) * 90.0f;
         SceneObject& arm = addGroup(blades, "BladeArm", {}, Quat::euler(0.0f, yaw, 0.0f));
-        addPart(arm, "Blade", unitBox(), blade, {0.0f, 0.0f, radius * 0.5f}, {radius * 0.35f, 0.05f, radius * 0.85f},
-                Quat::euler(0.0f, 0.0f, 18.0f));
+        addPart(arm, "Blade", unitBox(), blade, {0.0f, 0.0f, radius * 0.5f},
+                {radius * 0.35f, 0.05f, radius * 0.85f}, Quat::euler(0.0f, 0.0f, 18.0f));
     }
 }
 
@@ -142,8 +145,8 @@ void buildJumpPad(SceneObject& root, float width, float length, float height) {
     const float slope = std::atan2(height, length) * mathf::kRadToDeg;
     addPart(root, "Ramp", unitWedge(), hazardMaterial(), {}, {width, height, length});
     for (const float side : {-1.0f, 1.0f}) {
-        addPart(root, "Rail", unitWedge(), solid(Color::fromHex(0x3A3F47)), {side * (width * 0.5f + 0.1f), 0.0f, 0.0f},
-                {0.2f, height + 0.15f, length});
+        addPart(root, "Rail", unitWedge(), solid(Color::fromHex(0x3A3F47)),
+                {side * (width * 0.5f + 0.1f), 0.0f, 0.0f}, {0.2f, height + 0.15f, length});
     }
     const MaterialPtr arrow = glowing(Color::fromHex(0xFFE14D), 0.8f);
     for (int i = 0; i < 2; ++i) {

@@ -13,7 +13,8 @@
 namespace kr {
 namespace {
 
-Mesh copyRange(const MeshData& data, size_t vertexEnd, size_t indexBegin, size_t indexEnd, size_t vertexBegin) {
+Mesh copyRange(const MeshData& data, size_t vertexEnd, size_t indexBegin, size_t indexEnd,
+               size_t vertexBegin) {
     Mesh mesh;
     mesh.positions.assign(data.positions.begin() + static_cast<std::ptrdiff_t>(vertexBegin),
                           data.positions.begin() + static_cast<std::ptrdiff_t>(vertexEnd));
@@ -39,7 +40,8 @@ TexturePtr asphaltTexture(Color surface) {
     static std::mutex lock;
     static std::map<unsigned, TexturePtr> cache;
     const unsigned key = (static_cast<unsigned>(surface.r * 255.0f) << 16) |
-                         (static_cast<unsigned>(surface.g * 255.0f) << 8) | static_cast<unsigned>(surface.b * 255.0f);
+                         (static_cast<unsigned>(surface.g * 255.0f) << 8) |
+                         static_cast<unsigned>(surface.b * 255.0f);
     const std::lock_guard<std::mutex> guard(lock);
     if (auto it = cache.find(key); it != cache.end()) {
         return it->second;
@@ -135,7 +137,8 @@ void buildGroundLook(SceneObject& root, float width, float depth, Color color) {
     static std::mutex lock;
     static std::map<unsigned, MaterialPtr> cache;
     const unsigned key = (static_cast<unsigned>(color.r * 255.0f) << 16) |
-                         (static_cast<unsigned>(color.g * 255.0f) << 8) | static_cast<unsigned>(color.b * 255.0f);
+                         (static_cast<unsigned>(color.g * 255.0f) << 8) |
+                         static_cast<unsigned>(color.b * 255.0f);
     MaterialPtr material;
     {
         const std::lock_guard<std::mutex> guard(lock);
@@ -153,7 +156,8 @@ void buildGroundLook(SceneObject& root, float width, float depth, Color color) {
     // Texture repeats every ~12 units: big enough not to tile visibly, small enough to show motion.
     const float repeat = std::max(width, depth) / 12.0f;
     SceneObject& ground = root.scene().createObject("GroundLook", &root.node());
-    ground.addComponent<MeshRenderer>(MeshBuilder::share(MeshBuilder::plane(width, depth, 24, repeat)), material);
+    ground.addComponent<MeshRenderer>(MeshBuilder::share(MeshBuilder::plane(width, depth, 24, repeat)),
+                                      material);
 }
 
 } // namespace kr

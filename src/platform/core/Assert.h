@@ -8,7 +8,7 @@
 #define KR_ASSERT(condition, message)                                                                        \
     do {                                                                                                     \
         if (!(condition)) {                                                                                  \
-            std::fprintf(stderr, "%s:%d: assertion failed: %s: %s\n", __FILE__, __LINE__, #condition,      \
+            std::fprintf(stderr, "%s:%d: assertion failed: %s: %s\n", __FILE__, __LINE__, #condition,        \
                          message);                                                                           \
             std::abort();                                                                                    \
         }                                                                                                    \

@@ -9,8 +9,7 @@ namespace kr {
 // the owner clears the whole list (for example when its scene goes away).
 // A subscriber added while the list is being invoked runs from the next invocation on; clearing
 // during an invocation stops it after the current subscriber.
-template <typename... Args>
-class CallbackList {
+template <typename... Args> class CallbackList {
 public:
     using Callback = std::function<void(Args...)>;
 

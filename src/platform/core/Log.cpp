@@ -29,9 +29,15 @@ const char* levelName(LogLevel level) {
 
 } // namespace
 
-void Log::info(std::string_view message) { write(LogLevel::Info, message); }
-void Log::warning(std::string_view message) { write(LogLevel::Warning, message); }
-void Log::error(std::string_view message) { write(LogLevel::Error, message); }
+void Log::info(std::string_view message) {
+    write(LogLevel::Info, message);
+}
+void Log::warning(std::string_view message) {
+    write(LogLevel::Warning, message);
+}
+void Log::error(std::string_view message) {
+    write(LogLevel::Error, message);
+}
 
 void Log::write(LogLevel level, std::string_view message) {
     if (currentSink()) {
@@ -50,6 +56,8 @@ Log::Sink Log::setSink(Sink sink) {
     return previous;
 }
 
-void Log::setMinimumLevel(LogLevel level) { minimumLevel() = level; }
+void Log::setMinimumLevel(LogLevel level) {
+    minimumLevel() = level;
+}
 
 } // namespace kr

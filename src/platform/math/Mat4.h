@@ -18,7 +18,8 @@ struct Mat4 {
     static Mat4 trs(const Vec3& t, const Quat& r, const Vec3& s);
     // Left-handed view space (+Z forward) into OpenGL clip space (z in [-1, 1]).
     static Mat4 perspective(float fovYDegrees, float aspect, float nearPlane, float farPlane);
-    static Mat4 orthographic(float left, float right, float bottom, float top, float nearPlane, float farPlane);
+    static Mat4 orthographic(float left, float right, float bottom, float top, float nearPlane,
+                             float farPlane);
     // World to view for a camera at `eye` with the given rotation.
     static Mat4 view(const Vec3& eye, const Quat& rotation);
 

@@ -11,14 +11,26 @@ inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kDegToRad = kPi / 180.0f;
 inline constexpr float kRadToDeg = 180.0f / kPi;
 
-inline float clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
-inline float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
-inline int clampInt(int v, int lo, int hi) { return std::min(std::max(v, lo), hi); }
+inline float clamp(float v, float lo, float hi) {
+    return std::min(std::max(v, lo), hi);
+}
+inline float clamp01(float v) {
+    return clamp(v, 0.0f, 1.0f);
+}
+inline int clampInt(int v, int lo, int hi) {
+    return std::min(std::max(v, lo), hi);
+}
 
 // Lerps clamp their factor to [0, 1]; the unclamped form is for extrapolation on purpose.
-inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-inline float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline float inverseLerp(float a, float b, float v) { return a != b ? clamp01((v - a) / (b - a)) : 0.0f; }
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+inline float lerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline float inverseLerp(float a, float b, float v) {
+    return a != b ? clamp01((v - a) / (b - a)) : 0.0f;
+}
 
 // Wraps t into [0, length).
 inline float repeat(float t, float length) {
@@ -39,7 +51,9 @@ inline float deltaAngle(float current, float target) {
     return delta;
 }
 // Interpolates angles the shorter way round.
-inline float lerpAngle(float a, float b, float t) { return a + deltaAngle(a, b) * clamp01(t); }
+inline float lerpAngle(float a, float b, float t) {
+    return a + deltaAngle(a, b) * clamp01(t);
+}
 
 inline float moveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) {
@@ -54,6 +68,8 @@ inline bool approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * scale, std::numeric_limits<float>::denorm_min() * 8.0f);
 }
 
-inline float sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+inline float sign(float v) {
+    return v >= 0.0f ? 1.0f : -1.0f;
+}
 
 } // namespace kr::mathf

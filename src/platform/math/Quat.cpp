@@ -91,9 +91,12 @@ Vec3 Quat::eulerAngles() const {
     }
     auto wrap = [](float radians) { return mathf::repeat(radians * mathf::kRadToDeg, 360.0f); };
     Vec3 e{wrap(pitch), wrap(yaw), wrap(roll)};
-    if (e.x >= 360.0f) e.x = 0.0f;
-    if (e.y >= 360.0f) e.y = 0.0f;
-    if (e.z >= 360.0f) e.z = 0.0f;
+    if (e.x >= 360.0f)
+        e.x = 0.0f;
+    if (e.y >= 360.0f)
+        e.y = 0.0f;
+    if (e.z >= 360.0f)
+        e.z = 0.0f;
     return e;
 }
 

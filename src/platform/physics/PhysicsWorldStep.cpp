@@ -341,8 +341,7 @@ namespace {
 
 // Notices go to the collider's own object and, when the collider belongs to a body on another
 // object, to the body's object too. Index loop: a listener may add components while it hears.
-template <typename Notify>
-void forEachListener(Collider& self, PhysicsBody* body, Notify&& notify) {
+template <typename Notify> void forEachListener(Collider& self, PhysicsBody* body, Notify&& notify) {
     SceneObject& own = self.object();
     SceneObject* bodyObject = body != nullptr ? &body->object() : nullptr;
     for (SceneObject* target : {&own, bodyObject == &own ? nullptr : bodyObject}) {

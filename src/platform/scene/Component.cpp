@@ -6,12 +6,22 @@
 
 namespace kr {
 
-Component::~Component() { life_->alive = false; }
+Component::~Component() {
+    life_->alive = false;
+}
 
-SceneNode& Component::node() const { return object_->node(); }
-Scene& Component::scene() const { return object_->scene(); }
-Engine& Component::engine() const { return object_->scene().engine(); }
-Time& Component::time() const { return engine().time(); }
+SceneNode& Component::node() const {
+    return object_->node();
+}
+Scene& Component::scene() const {
+    return object_->scene();
+}
+Engine& Component::engine() const {
+    return object_->scene().engine();
+}
+Time& Component::time() const {
+    return engine().time();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) {

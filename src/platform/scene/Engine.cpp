@@ -34,7 +34,9 @@ Engine*& currentEngine() {
 
 } // namespace
 
-Engine::Engine() : scene_(std::make_unique<Scene>(*this, "")), previous_(currentEngine()) { currentEngine() = this; }
+Engine::Engine() : scene_(std::make_unique<Scene>(*this, "")), previous_(currentEngine()) {
+    currentEngine() = this;
+}
 
 Engine::~Engine() {
     // Objects go first (their hooks may still talk to services), then the services.
@@ -46,11 +48,17 @@ Engine::~Engine() {
     currentEngine() = previous_;
 }
 
-Engine* Engine::current() { return currentEngine(); }
+Engine* Engine::current() {
+    return currentEngine();
+}
 
-void Engine::loadScene(const std::string& name) { pendingLoad_ = name; }
+void Engine::loadScene(const std::string& name) {
+    pendingLoad_ = name;
+}
 
-void Engine::loadSceneNow(const std::string& name) { performSceneLoad(name); }
+void Engine::loadSceneNow(const std::string& name) {
+    performSceneLoad(name);
+}
 
 void Engine::runFrame(double realSeconds) {
     KR_ASSERT(currentEngine() == this, "only the current engine can run frames");

@@ -44,13 +44,11 @@ public:
     bool hasQuit() const { return hasQuit_; }
 
     // Services, driven in the order they were added.
-    template <typename T>
-    T* service() const {
+    template <typename T> T* service() const {
         const auto it = servicesByType_.find(std::type_index(typeid(T)));
         return it != servicesByType_.end() ? static_cast<T*>(it->second) : nullptr;
     }
-    template <typename T, typename... Args>
-    T& addService(Args&&... args) {
+    template <typename T, typename... Args> T& addService(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
         servicesByType_[std::type_index(typeid(T))] = &ref;
@@ -58,8 +56,7 @@ public:
         return ref;
     }
     // The service of type T, added (default-constructed) if it is missing.
-    template <typename T>
-    T& ensureService() {
+    template <typename T> T& ensureService() {
         if (T* existing = service<T>()) {
             return *existing;
         }

@@ -10,12 +10,12 @@ namespace kr {
 
 // What a suspended frame task is waiting for.
 enum class TaskWait {
-    None,         // not yet started, or running
-    NextFrame,    // resumes in the task phase of a later frame
-    GameSeconds,  // resumes once scaled game time reaches wakeAt
-    RealSeconds,  // resumes once real time reaches wakeAt
-    PhysicsStep,  // resumes in the next physics step, after the components' onPhysicsStep
-    Condition,    // resumes in the task phase of the first later frame where the condition holds
+    None,        // not yet started, or running
+    NextFrame,   // resumes in the task phase of a later frame
+    GameSeconds, // resumes once scaled game time reaches wakeAt
+    RealSeconds, // resumes once real time reaches wakeAt
+    PhysicsStep, // resumes in the next physics step, after the components' onPhysicsStep
+    Condition,   // resumes in the task phase of the first later frame where the condition holds
 };
 
 // A routine that runs across frames: a C++20 coroutine owned by a component (Component::startTask).
@@ -92,14 +92,24 @@ struct ConditionAwaiter {
 };
 
 // Resumes in the next frame's task phase.
-inline NextFrameAwaiter nextFrame() { return {}; }
+inline NextFrameAwaiter nextFrame() {
+    return {};
+}
 // Waits scaled game time; a time scale of 0 holds the task. A wait of 0 resumes next frame.
-inline SecondsAwaiter seconds(double duration) { return {duration, false}; }
+inline SecondsAwaiter seconds(double duration) {
+    return {duration, false};
+}
 // Waits real time, whatever the time scale.
-inline SecondsAwaiter realSeconds(double duration) { return {duration, true}; }
+inline SecondsAwaiter realSeconds(double duration) {
+    return {duration, true};
+}
 // Resumes in the next physics step, right after the components' onPhysicsStep.
-inline PhysicsStepAwaiter nextPhysicsStep() { return {}; }
+inline PhysicsStepAwaiter nextPhysicsStep() {
+    return {};
+}
 // Resumes on the first later frame where the condition holds (checked in the task phase).
-inline ConditionAwaiter waitUntil(std::function<bool()> condition) { return {std::move(condition)}; }
+inline ConditionAwaiter waitUntil(std::function<bool()> condition) {
+    return {std::move(condition)};
+}
 
 } // namespace kr

@@ -11,15 +11,15 @@ struct LifeToken {
 };
 
 // A weak reference to a component or object: get() is null once the target has been destroyed.
-template <typename T>
-class Ref {
+template <typename T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target, std::weak_ptr<LifeToken> life) : target_(target), life_(std::move(life)) {}
     // Any component or object type with a lifeToken() can be referenced directly.
     template <typename U>
-    Ref(U* target) : target_(target), life_(target != nullptr ? target->lifeToken() : std::weak_ptr<LifeToken>{}) {}
+    Ref(U* target)
+        : target_(target), life_(target != nullptr ? target->lifeToken() : std::weak_ptr<LifeToken>{}) {}
 
     T* get() const {
         if (target_ == nullptr) {

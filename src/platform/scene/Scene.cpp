@@ -36,10 +36,12 @@ SceneObject& Scene::makeObject(std::string name, SceneNode* parent) {
     return object;
 }
 
-SceneObject& Scene::createObject(std::string name, SceneNode* parent) { return makeObject(std::move(name), parent); }
+SceneObject& Scene::createObject(std::string name, SceneNode* parent) {
+    return makeObject(std::move(name), parent);
+}
 
-SceneObject& Scene::build(std::string name, const std::function<void(SceneObject&)>& builder, SceneNode* parent,
-                          const InstantiateOptions& options) {
+SceneObject& Scene::build(std::string name, const std::function<void(SceneObject&)>& builder,
+                          SceneNode* parent, const InstantiateOptions& options) {
     beginBuild();
     SceneObject& root = makeObject(std::move(name), parent);
     if (!options.active) {
@@ -58,7 +60,8 @@ SceneObject& Scene::build(std::string name, const std::function<void(SceneObject
     return root;
 }
 
-SceneObject& Scene::instantiate(const Template& recipe, SceneNode* parent, const InstantiateOptions& options) {
+SceneObject& Scene::instantiate(const Template& recipe, SceneNode* parent,
+                                const InstantiateOptions& options) {
     return build(recipe.name, recipe.build, parent, options);
 }
 

@@ -17,9 +17,9 @@ namespace kr {
 class Engine;
 
 struct InstantiateOptions {
-    bool active = true; // false: the copy starts inactive and its hooks wait for setActive(true)
-    std::optional<Vec3> position;     // world position; otherwise the template's local placement
-    std::optional<Quat> rotation;     // world rotation
+    bool active = true;           // false: the copy starts inactive and its hooks wait for setActive(true)
+    std::optional<Vec3> position; // world position; otherwise the template's local placement
+    std::optional<Quat> rotation; // world rotation
 
     static InstantiateOptions inactive() {
         InstantiateOptions options;
@@ -47,8 +47,7 @@ public:
     SceneObject& instantiate(const Template& recipe, SceneNode* parent = nullptr,
                              const InstantiateOptions& options = {});
 
-    template <typename T>
-    T* findObjectOfType() const {
+    template <typename T> T* findObjectOfType() const {
         for (const auto& o : objects_) {
             if (o->pendingDestroy_ || !o->activeInHierarchy()) {
                 continue;
@@ -59,8 +58,7 @@ public:
         }
         return nullptr;
     }
-    template <typename T>
-    std::vector<T*> findObjectsOfType() const {
+    template <typename T> std::vector<T*> findObjectsOfType() const {
         std::vector<T*> found;
         for (const auto& o : objects_) {
             if (o->pendingDestroy_ || !o->activeInHierarchy()) {

@@ -114,7 +114,8 @@ Vec3 SceneNode::position() const {
     if (parent_ == nullptr) {
         return localPosition_;
     }
-    return parent_->position() + parent_->rotation().rotate(Vec3::scale(parent_->lossyScale(), localPosition_));
+    return parent_->position() +
+           parent_->rotation().rotate(Vec3::scale(parent_->lossyScale(), localPosition_));
 }
 
 void SceneNode::setPosition(const Vec3& p) {

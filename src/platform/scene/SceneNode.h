@@ -66,14 +66,18 @@ public:
     Mat4 localToWorld() const;
     Mat4 worldToLocal() const { return localToWorld().inverse(); }
     Vec3 transformPoint(const Vec3& localPoint) const { return localToWorld().transformPoint(localPoint); }
-    Vec3 inverseTransformPoint(const Vec3& worldPoint) const { return worldToLocal().transformPoint(worldPoint); }
+    Vec3 inverseTransformPoint(const Vec3& worldPoint) const {
+        return worldToLocal().transformPoint(worldPoint);
+    }
     // Rotation only (no scale).
     Vec3 transformDirection(const Vec3& localDirection) const { return rotation().rotate(localDirection); }
     Vec3 inverseTransformDirection(const Vec3& worldDirection) const {
         return rotation().inverse().rotate(worldDirection);
     }
     // Rotation and scale.
-    Vec3 transformVector(const Vec3& localVector) const { return localToWorld().transformDirection(localVector); }
+    Vec3 transformVector(const Vec3& localVector) const {
+        return localToWorld().transformDirection(localVector);
+    }
 
     // Bumps on every change of this node's local placement, so other systems (physics) can tell
     // whether code moved the node since they last looked.

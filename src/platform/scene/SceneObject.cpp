@@ -5,7 +5,8 @@
 
 namespace kr {
 
-SceneObject::SceneObject(Scene& scene, std::string name) : scene_(&scene), node_(*this), name_(std::move(name)) {}
+SceneObject::SceneObject(Scene& scene, std::string name)
+    : scene_(&scene), node_(*this), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {
     life_->alive = false;

@@ -27,7 +27,9 @@ public:
     Scene& scene() const { return *scene_; }
     SceneNode& node() { return node_; }
     const SceneNode& node() const { return node_; }
-    SceneObject* parentObject() const { return node_.parent() != nullptr ? &node_.parent()->object() : nullptr; }
+    SceneObject* parentObject() const {
+        return node_.parent() != nullptr ? &node_.parent()->object() : nullptr;
+    }
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
@@ -45,8 +47,7 @@ public:
 
     // Adds a component. On a live object its onCreate and onEnabled run before this returns;
     // while a template is being built they wait until the build is done.
-    template <typename T, typename... Args>
-    T& addComponent(Args&&... args) {
+    template <typename T, typename... Args> T& addComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
@@ -54,8 +55,7 @@ public:
         return ref;
     }
 
-    template <typename T>
-    T* getComponent() const {
+    template <typename T> T* getComponent() const {
         for (const auto& c : components_) {
             if (auto* typed = dynamic_cast<T*>(c.get())) {
                 return typed;
@@ -63,8 +63,7 @@ public:
         }
         return nullptr;
     }
-    template <typename T>
-    std::vector<T*> getComponents() const {
+    template <typename T> std::vector<T*> getComponents() const {
         std::vector<T*> found;
         for (const auto& c : components_) {
             if (auto* typed = dynamic_cast<T*>(c.get())) {
@@ -74,8 +73,7 @@ public:
         return found;
     }
     // This object first, then its descendants depth first. Inactive objects are skipped unless asked.
-    template <typename T>
-    T* getComponentInChildren(bool includeInactive = false) const {
+    template <typename T> T* getComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) {
             return nullptr;
         }
@@ -89,15 +87,13 @@ public:
         }
         return nullptr;
     }
-    template <typename T>
-    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+    template <typename T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
         collectInChildren(found, includeInactive);
         return found;
     }
     // This object first, then its ancestors.
-    template <typename T>
-    T* getComponentInParent() const {
+    template <typename T> T* getComponentInParent() const {
         for (const SceneObject* o = this; o != nullptr; o = o->parentObject()) {
             if (T* found = o->getComponent<T>()) {
                 return found;
@@ -123,8 +119,7 @@ private:
     friend class Component;
 
     void adopt(std::unique_ptr<Component> component);
-    template <typename T>
-    void collectInChildren(std::vector<T*>& found, bool includeInactive) const {
+    template <typename T> void collectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) {
             return;
         }

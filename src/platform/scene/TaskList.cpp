@@ -91,9 +91,13 @@ bool TaskList::running(uint64_t id) const {
     });
 }
 
-void TaskList::resumeFrameTasks(const Time& time) { resumeWhere(&frameTaskDue, time); }
+void TaskList::resumeFrameTasks(const Time& time) {
+    resumeWhere(&frameTaskDue, time);
+}
 
-void TaskList::resumePhysicsStepTasks(const Time& time) { resumeWhere(&physicsTaskDue, time); }
+void TaskList::resumePhysicsStepTasks(const Time& time) {
+    resumeWhere(&physicsTaskDue, time);
+}
 
 void TaskList::resumeWhere(bool (*due)(const FrameTask::promise_type&, const Time&), const Time& time) {
     if (tasks_.empty()) {

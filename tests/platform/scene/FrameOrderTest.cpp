@@ -76,8 +76,9 @@ TEST(FrameOrder, OneFrameRunsThePhasesInTheWrittenOrder) {
     log.events.clear();
     engine.runFrame(kFrame);
 
-    const std::vector<std::string> expected = {"a.physics", "task.physics", "world.step", "a.frame", "task.frame",
-                                               "tweens",    "a.after",      "render",     "destroyed", "endOfFrame"};
+    const std::vector<std::string> expected = {"a.physics",  "task.physics", "world.step", "a.frame",
+                                               "task.frame", "tweens",       "a.after",    "render",
+                                               "destroyed",  "endOfFrame"};
     EXPECT_EQ(log.events, expected);
 }
 
@@ -93,7 +94,8 @@ TEST(FrameOrder, CreateRunsForTheWholeLoadedSceneBeforeAnyBegin) {
     engine.loadSceneNow("race");
     engine.runFrame(kFrame);
 
-    const int lastCreate = std::max({log.indexOf("a.create"), log.indexOf("b.create"), log.indexOf("c.create")});
+    const int lastCreate =
+        std::max({log.indexOf("a.create"), log.indexOf("b.create"), log.indexOf("c.create")});
     const int firstBegin = std::min({log.indexOf("a.begin"), log.indexOf("b.begin"), log.indexOf("c.begin")});
     ASSERT_GE(lastCreate, 0);
     ASSERT_GE(firstBegin, 0);

@@ -30,7 +30,8 @@ TEST(Lifecycle, InstantiateRunsCreateAndEnabledBeforeReturningWithAuthoredValues
     SceneObject& copy = engine.scene().instantiate(kart);
     // The builder set the value before any hook ran.
     EXPECT_EQ(copy.getComponent<Marker>()->createdWithValue, 7);
-    EXPECT_EQ(log.events, (std::vector<std::string>{"body.create", "body.enabled", "wheel.create", "wheel.enabled"}));
+    EXPECT_EQ(log.events,
+              (std::vector<std::string>{"body.create", "body.enabled", "wheel.create", "wheel.enabled"}));
     EXPECT_NE(copy.getComponentInChildren<Recorder>(), nullptr);
 }
 
@@ -46,8 +47,8 @@ TEST(Lifecycle, AnInactiveCopyRunsItsHooksOnlyWhenActivated) {
     EXPECT_EQ(log.events, (std::vector<std::string>{"level.create", "level.enabled"}));
     copy.setActive(false);
     copy.setActive(true);
-    EXPECT_EQ(log.events, (std::vector<std::string>{"level.create", "level.enabled", "level.disabled",
-                                                    "level.enabled"}))
+    EXPECT_EQ(log.events,
+              (std::vector<std::string>{"level.create", "level.enabled", "level.disabled", "level.enabled"}))
         << "onCreate runs once";
 }
 
@@ -102,7 +103,8 @@ TEST(Lifecycle, SceneLoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsSurvivors) {
         keeper.addComponent<Recorder>(log, "keeper");
         scene.createObject("old").addComponent<Recorder>(log, "old");
     });
-    engine.scenes().add("race", [&log](Scene& scene) { scene.createObject("new").addComponent<Recorder>(log, "new"); });
+    engine.scenes().add(
+        "race", [&log](Scene& scene) { scene.createObject("new").addComponent<Recorder>(log, "new"); });
     engine.loadSceneNow("entry");
     engine.runFrame(kFrame);
 
