@@ -20,8 +20,16 @@ std::optional<ContentReader> openNamed(const std::filesystem::path& file, const 
     return ContentReader::fromText(text.str(), name);
 }
 
-ContentError unreadable(const std::string& name) {
-    return ContentError{name, "", "cannot be read"};
+// The file's top-level reader, or why there is none (unreadable, or not valid JSON).
+ContentResult<ContentReader> openRoot(const std::filesystem::path& file, const std::string& name) {
+    std::optional<ContentReader> opened = openNamed(file, name);
+    if (!opened) {
+        return ContentError{name, "", "cannot be read"};
+    }
+    if (!opened->ok()) {
+        return *opened->finish();
+    }
+    return std::move(*opened);
 }
 
 ContentError errorAt(const std::string& file, std::string field, std::string message) {
@@ -98,14 +106,11 @@ PlacementDef readPlacement(const ContentReader& r) {
 } // namespace
 
 ContentResult<LevelDef> loadLevelDef(const std::filesystem::path& file, const std::string& name) {
-    const std::optional<ContentReader> opened = openNamed(file, name);
+    const ContentResult<ContentReader> opened = openRoot(file, name);
     if (!opened) {
-        return unreadable(name);
+        return opened.error();
     }
-    const ContentReader& root = *opened;
-    if (!root.ok()) {
-        return *root.finish();
-    }
+    const ContentReader& root = opened.value();
     LevelDef level;
     level.file = name;
     level.id = file.stem().string();
@@ -208,14 +213,11 @@ ContentResult<LevelDef> loadLevelDef(const std::filesystem::path& file, const st
 }
 
 ContentResult<UtilitiesDef> loadUtilitiesDef(const std::filesystem::path& file, const std::string& name) {
-    const std::optional<ContentReader> opened = openNamed(file, name);
+    const ContentResult<ContentReader> opened = openRoot(file, name);
     if (!opened) {
-        return unreadable(name);
+        return opened.error();
     }
-    const ContentReader& root = *opened;
-    if (!root.ok()) {
-        return *root.finish();
-    }
+    const ContentReader& root = opened.value();
     UtilitiesDef def;
     {
         const ContentReader p = root.object("population");
@@ -364,14 +366,11 @@ ContentResult<UtilitiesDef> loadUtilitiesDef(const std::filesystem::path& file, 
 }
 
 ContentResult<LandingPadsDef> loadLandingPadsDef(const std::filesystem::path& file, const std::string& name) {
-    const std::optional<ContentReader> opened = openNamed(file, name);
+    const ContentResult<ContentReader> opened = openRoot(file, name);
     if (!opened) {
-        return unreadable(name);
+        return opened.error();
     }
-    const ContentReader& root = *opened;
-    if (!root.ok()) {
-        return *root.finish();
-    }
+    const ContentReader& root = opened.value();
     LandingPadsDef def;
     def.rowMargin = root.get("rowMargin", def.rowMargin);
     for (const ContentReader& p : root.array("pads")) {
@@ -433,14 +432,11 @@ ContentResult<LandingPadsDef> loadLandingPadsDef(const std::filesystem::path& fi
 }
 
 ContentResult<LevelSetsDef> loadLevelSetsDef(const std::filesystem::path& file, const std::string& name) {
-    const std::optional<ContentReader> opened = openNamed(file, name);
+    const ContentResult<ContentReader> opened = openRoot(file, name);
     if (!opened) {
-        return unreadable(name);
+        return opened.error();
     }
-    const ContentReader& root = *opened;
-    if (!root.ok()) {
-        return *root.finish();
-    }
+    const ContentReader& root = opened.value();
     LevelSetsDef def;
     def.stagesPerLevel = root.get<int>("stagesPerLevel");
     if (def.stagesPerLevel < 1) {
