@@ -100,6 +100,7 @@ void Cart::SetVelocity(const Vec3& velocity, bool applyGravity) {
 }
 
 void Cart::SetForward(const Vec3& forward, std::optional<Vec3> up) {
+    turnBodyToward(forward);
     if (!cartVisuals) {
         return;
     }
@@ -108,11 +109,33 @@ void Cart::SetForward(const Vec3& forward, std::optional<Vec3> up) {
     if (up.has_value()) {
         const Vec3 position = visuals.position();
         visuals.lookAt(Vec3::lerp(position + visuals.forward(), position + forward, blend), *up);
+    } else {
+        const Vec3 blended = Vec3::lerp(visuals.forward(), forward, blend);
+        if (blended.lengthSquared() > 1e-10f) {
+            visuals.setRotation(Quat::fromToRotation(Vec3::forward(), blended.normalized()));
+        }
+    }
+}
+
+void Cart::turnBodyToward(const Vec3& heading) {
+    if (!body) {
         return;
     }
-    const Vec3 blended = Vec3::lerp(visuals.forward(), forward, blend);
-    if (blended.lengthSquared() > 1e-10f) {
-        visuals.setRotation(Quat::fromToRotation(Vec3::forward(), blended.normalized()));
+    // The body's rotation is locked, so without this its collider would keep lying along world z
+    // whichever way the kart drives: across the track where it runs along x, a kart would be as wide
+    // as it is long and shove a kart driving beside it off the edge. The collider takes the requested
+    // heading at once (only the looks are smoothed) and only its yaw: it stays level on the ground.
+    const Vec3 flat(heading.x, 0.0f, heading.z);
+    if (flat.lengthSquared() <= 1e-10f) {
+        return;
+    }
+    SceneNode* visuals = nodeOf(cartVisuals);
+    const Vec3 visualsPosition = visuals != nullptr ? visuals->position() : Vec3::zero();
+    const Quat visualsRotation = visuals != nullptr ? visuals->rotation() : Quat::identity();
+    body->setRotation(Quat::lookRotation(flat.normalized(), Vec3::up()));
+    if (visuals != nullptr) {
+        // The visuals hang under the body but carry their own, smoothed heading.
+        visuals->setPositionAndRotation(visualsPosition, visualsRotation);
     }
 }
 

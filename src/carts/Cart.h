@@ -95,6 +95,8 @@ private:
     FrameTask RocketHit();
     FrameTask GliderToggle(bool active);
     void alignBaseToGround();
+    // Turns the body, and with it the collider, about the vertical to face `heading`.
+    void turnBodyToward(const Vec3& heading);
     // Normalised time of a profile; a zero-length effect reads the end of its curve.
     static float profileTime(float elapsed, float duration);
 

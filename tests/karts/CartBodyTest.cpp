@@ -178,5 +178,34 @@ TEST_F(CartBodyTest, VisualsFollowTheBodyAtTheirOffset) {
     EXPECT_NEAR(visuals.z, expected.z, 1e-4f);
 }
 
+TEST_F(CartBodyTest, KartsDrivingSideBySideKeepTheirLinesWhicheverWayTheTrackRuns) {
+    // Two units apart centre to centre: clear of each other's sides, but closer than a kart is long.
+    const Vec3 headings[] = {{0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 1.0f}, {0.5f, 0.0f, -1.0f}};
+    for (const Vec3& direction : headings) {
+        restart();
+        const Vec3 heading = direction.normalized();
+        const Vec3 right = Vec3::cross(Vec3::up(), heading);
+        Cart& left = loneKart<OpponentCartController>();
+        Cart& other = loneKart<OpponentCartController>();
+        left.SetPosition({0.0f, 0.6f, 0.0f});
+        other.SetPosition(right * 2.0f + Vec3{0.0f, 0.6f, 0.0f});
+        for (int frame = 0; frame < 40; ++frame) {
+            for (Cart* cart : {&left, &other}) {
+                cart->SetForward(heading);
+                cart->SetVelocity(heading * 20.0f, true);
+            }
+            runFrames(1);
+        }
+        SCOPED_TRACE(::testing::Message() << "heading " << heading.x << ", " << heading.z);
+        const Vec3 gap = other.body->position() - left.body->position();
+        EXPECT_NEAR(Vec3::dot(gap, right), 2.0f, 0.01f);
+        EXPECT_NEAR(Vec3::dot(gap, heading), 0.0f, 0.01f);
+        for (Cart* cart : {&left, &other}) {
+            // The kart still looks where it drives.
+            EXPECT_GT(Vec3::dot(cart->cartVisuals->node().forward(), heading), 0.999f);
+        }
+    }
+}
+
 } // namespace
 } // namespace kr::test
