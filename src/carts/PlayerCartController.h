@@ -56,10 +56,10 @@ public:
 
     // Process-wide, emptied when the player's controller goes: the race camera listens here, so
     // the kart code never needs to know the camera.
-    inline static CallbackList<bool> EventOnFeverMode;    // the fever state changed
-    inline static CallbackList<bool, bool> EventOnBoost;  // (a speed-up started or ended, in fever)
-    inline static CallbackList<> EventOnLaneSwitch;       // the kart jumped to a junction's branch
-    inline static CallbackList<bool> EventOnPlayerDead;   // knocked out (true) or revived (false)
+    inline static CallbackList<bool> EventOnFeverMode;     // the fever state changed
+    inline static CallbackList<bool, bool> EventOnBoost;   // (a speed-up started or ended, in fever)
+    inline static CallbackList<> EventOnLaneSwitch;        // the kart jumped to a junction's branch
+    inline static CallbackList<bool> EventOnPlayerDead;    // knocked out (true) or revived (false)
     inline static CallbackList<float> EventOnSpeedUpgrade; // the roster applied speed upgrade value v
 
     void onCreate() override;

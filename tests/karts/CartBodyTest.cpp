@@ -180,7 +180,8 @@ TEST_F(CartBodyTest, VisualsFollowTheBodyAtTheirOffset) {
 
 TEST_F(CartBodyTest, KartsDrivingSideBySideKeepTheirLinesWhicheverWayTheTrackRuns) {
     // Two units apart centre to centre: clear of each other's sides, but closer than a kart is long.
-    const Vec3 headings[] = {{0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 1.0f}, {0.5f, 0.0f, -1.0f}};
+    const Vec3 headings[] = {
+        {0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 1.0f}, {0.5f, 0.0f, -1.0f}};
     for (const Vec3& direction : headings) {
         restart();
         const Vec3 heading = direction.normalized();
