@@ -31,11 +31,14 @@
 #include "track/SplineHelper.h"
 #include "track/TrackJunction.h"
 
+#include "support/FreshLaunch.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,25 +155,14 @@ inline Template scenarioLevel(const ScenarioLevel& def) {
 class KartTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir_ = std::filesystem::temp_directory_path() /
-                   ("kartrace-karts-" +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dataDir_);
-        std::filesystem::create_directories(dataDir_);
-        DataFolder::set(dataDir_);
-        KeyValueStore::resetInstanceForTests();
-        GameState::ResetProcessWideState();
-        ABTestManager::ResetProcessWideState();
-        Random::global().seed(1234);
+        launch_.emplace("kartrace-karts-");
         engine_ = std::make_unique<Engine>();
         Input::of(*engine_);
         TweenManager::of(*engine_);
     }
     void TearDown() override {
         engine_.reset();
-        KeyValueStore::resetInstanceForTests();
-        DataFolder::set({});
-        std::filesystem::remove_all(dataDir_);
+        launch_.reset();
     }
 
     // A fresh process within one case, for tables whose rows each need their own race.
@@ -277,7 +269,7 @@ protected:
     RacingUtilityController& population() { return *RacingUtilityController::Instance(); }
 
 private:
-    std::filesystem::path dataDir_;
+    std::optional<FreshLaunch> launch_; // outlives the engine
     std::unique_ptr<Engine> engine_;
     SceneObject* ground_ = nullptr;
 };

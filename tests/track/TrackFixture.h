@@ -18,10 +18,13 @@
 #include "track/RacingUtilityController.h"
 #include "track/SplineHelper.h"
 
+#include "support/FreshLaunch.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,23 +83,12 @@ struct LogCapture {
 class TrackTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dataDir_ = std::filesystem::temp_directory_path() /
-                   ("kartrace-track-" +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dataDir_);
-        std::filesystem::create_directories(dataDir_);
-        DataFolder::set(dataDir_);
-        KeyValueStore::resetInstanceForTests();
-        GameState::ResetProcessWideState();
-        ABTestManager::ResetProcessWideState();
-        Random::global().seed(1234);
+        launch_.emplace("kartrace-track-");
         engine_ = std::make_unique<Engine>();
     }
     void TearDown() override {
         engine_.reset();
-        KeyValueStore::resetInstanceForTests();
-        DataFolder::set({});
-        std::filesystem::remove_all(dataDir_);
+        launch_.reset();
     }
 
     Engine& engine() { return *engine_; }
@@ -144,7 +136,7 @@ protected:
     std::shared_ptr<LevelManager> manager_;
 
 private:
-    std::filesystem::path dataDir_;
+    std::optional<FreshLaunch> launch_; // outlives the engine
     std::unique_ptr<Engine> engine_;
 };
 
