@@ -7,7 +7,7 @@ KARTRACE_PACKAGES=(
     build-essential cmake make ninja-build pkg-config git
     libsdl2-dev libsdl2-ttf-dev libbullet-dev libopenal-dev nlohmann-json3-dev
     libfreetype-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
-    libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
+    libgl-dev libopengl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
     xvfb xauth xdotool imagemagick
 )
 
