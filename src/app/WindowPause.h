@@ -13,6 +13,9 @@ public:
     // Applies one frame's window events.
     void apply(const WindowEvents& events);
     bool paused() const { return minimized_ || !focused_; }
+    // A paused game still runs the frame that acts on a quit request (closing the window, a
+    // terminate signal): that frame calls every onQuit and ends the loop.
+    bool holdsFrames(bool quitRequested) const { return paused() && !quitRequested; }
 
 private:
     // A window that never reported its focus (no window manager, offscreen) counts as focused.

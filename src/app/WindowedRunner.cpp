@@ -89,7 +89,7 @@ int WindowedRunner::run(GameApp& app) {
             renderer.setOutputSize(window->drawableWidth(), window->drawableHeight());
         }
         pause.apply(events);
-        if (pause.paused() && !engine.hasQuit() && !screenshot) {
+        if (pause.holdsFrames(engine.quitRequested()) && !screenshot) {
             SDL_Delay(kPausedPollMilliseconds);
             last = SDL_GetPerformanceCounter(); // the pause is not owed as game time
             continue;

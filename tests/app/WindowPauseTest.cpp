@@ -63,5 +63,14 @@ TEST(WindowPause, FollowsFocusAndMinimising) {
     }
 }
 
+TEST(WindowPause, AQuitRequestRunsTheFrameThatActsOnItEvenWhilePaused) {
+    WindowPause pause;
+    pause.apply(lost());
+    EXPECT_TRUE(pause.holdsFrames(false));
+    EXPECT_FALSE(pause.holdsFrames(true));
+    pause.apply(gained());
+    EXPECT_FALSE(pause.holdsFrames(false));
+}
+
 } // namespace
 } // namespace kr::test

@@ -5,38 +5,15 @@
 #   window_drag_test.sh <kartrace binary>
 set -euo pipefail
 kartrace="$1"
-work="$(mktemp -d)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null || true
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# A free display: Xvfb picks it and writes its number to the pipe.
-exec 3> >(cat > "$work/display")
-Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
-unset SDL_VIDEODRIVER
-
-"$kartrace" --autostart --trace-player --frames 3000 --data-dir "$work/data" >"$work/out" 2>"$work/err" &
-game_pid=$!
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
+xvfb_start
+game_start --frames 3000
 
 offset_now() { grep '^player offset:' "$work/out" | tail -n1 | awk '{print $3}'; }
-# The kart is under the player's control (lines start after the countdown's release).
-for _ in $(seq 200); do
-    [[ "$(grep -c '^player offset:' "$work/out" || true)" -ge 3 ]] && break
-    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended early"; cat "$work/err"; exit 1; }
-    sleep 0.05
-done
+wait_for_trace
 before="$(offset_now)"
-[[ -n "$before" ]] || { echo "the race never started"; cat "$work/out" "$work/err"; exit 1; }
 
-window="$(xdotool search --sync --name 'Kart Race' | head -n1)"
+window="$(game_window)"
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
 xdotool mousemove --window "$window" 270 700
 xdotool mousedown 1
@@ -54,6 +31,6 @@ awk -v a="$before" -v b="$after" 'BEGIN { exit !(b - a > 1.0) }' || {
 
 # Escape quits cleanly.
 xdotool key --window "$window" Escape
-for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
+ends_within 5 || { echo "Escape did not quit"; exit 1; }
 wait "$game_pid"
 game_pid=""
