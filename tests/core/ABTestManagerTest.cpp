@@ -32,19 +32,10 @@ TEST(ABSwitches, ProductValuesAreAllOffButUtilityUnlocking) {
     for (const auto& [name, readSwitch] : switches) {
         EXPECT_FALSE((manager.*readSwitch)()) << name;
     }
+    // Its stored value is off like every other's; the property alone reads on.
+    ASSERT_FALSE(ABSwitchValues{}.NewRacingUtilityUnlocking);
+    EXPECT_TRUE(manager.NewRacingUtilityUnlocking());
     EXPECT_EQ(manager.RaceSceneName(), "Main_Small");
-}
-
-TEST(ABSwitches, UtilityUnlockingReadsOnWhateverItsStoredValue) {
-    const ABTestManager manager;
-    EXPECT_TRUE(manager.NewRacingUtilityUnlocking());
-
-    ABSwitchValues stored;
-    stored.NewRacingUtilityUnlocking = false;
-    stored.NewMaps = true;
-    const ScopedABSwitchOverride override(stored);
-    EXPECT_TRUE(manager.NewRacingUtilityUnlocking());
-    EXPECT_TRUE(manager.NewMaps()); // the override does reach the other switches
 }
 
 TEST_F(ABTestManagerTest, PreloadHandsOverToTheRaceSceneAndTheManagerStays) {

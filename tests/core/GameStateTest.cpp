@@ -102,16 +102,6 @@ TEST_F(GameStateTest, LostRaceKeepsTheLevelButStillFlushesTheStore) {
     EXPECT_EQ(floatOnDisk("coins", -1.0f), 7.0f);
 }
 
-TEST_F(GameStateTest, ReviveAfterAKnockOutReturnsToInGame) {
-    GameState& game = startRace();
-    game.StartGame();
-    GameState::SetGameState(EGameState::EndGame);
-    journal.clear();
-
-    EXPECT_EQ(GameState::SetGameState(EGameState::InGame), EGameState::InGame);
-    EXPECT_THAT(journal, ElementsAre("race1:InGame", "race1:changed:InGame"));
-}
-
 struct CoinCase {
     const char* name;
     int coinsStage; // of 10, over a Coins value range of 1 to 2

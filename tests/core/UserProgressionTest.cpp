@@ -5,11 +5,13 @@
 namespace kr::test {
 namespace {
 
-// Speed: values 1 to 1.5 and display 100 to 200 over 10 stages; the cost curve reads 250.7 at 0.3.
+// Speed: values 1 to 1.5 and display 100 to 200 over 10 stages; the cost curve reads 250.7 at 0.3
+// and 900.6 at 0.9.
 class UserProgressionTest : public CoreFixture {
 protected:
     UserProgressionTest() {
         Curve cost = Curve::linear(0.0f, 100.0f, 0.3f, 250.7f);
+        cost.addKey({0.9f, 900.6f, 0.0f, 0.0f});
         cost.addKey({1.0f, 1000.0f, 0.0f, 0.0f});
         progression->upgrades[UpgradeType::Speed] = {"Speed", {1.0f, 1.5f}, {100.0f, 200.0f}, "%", cost, 10};
         progression->upgrades[UpgradeType::Coins].cost = cost;
@@ -69,9 +71,8 @@ TEST_F(UserProgressionTest, CostIsTheCurveAtTheBoughtFractionCutToWholeCoins) {
     EXPECT_EQ(progression->GetUpgradeCost(UpgradeType::Speed), 100);
     setStage(UpgradeType::Speed, 3);
     EXPECT_EQ(progression->GetUpgradeCost(UpgradeType::Speed), 250);
-    setStage(UpgradeType::Speed, 9); // the last purchasable stage: cost(0.9)
-    EXPECT_EQ(progression->GetUpgradeCost(UpgradeType::Speed),
-              static_cast<int>(progression->upgrades[UpgradeType::Speed].cost.evaluate(0.9f)));
+    setStage(UpgradeType::Speed, 9); // the last purchasable stage: 9 of 10 bought
+    EXPECT_EQ(progression->GetUpgradeCost(UpgradeType::Speed), 900);
 }
 
 TEST_F(UserProgressionTest, PurchaseNeedsTheWholeCost) {

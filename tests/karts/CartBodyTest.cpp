@@ -1,5 +1,7 @@
 #include "KartFixture.h"
 
+#include "platform/math/Quat.h"
+
 #include <cmath>
 
 namespace kr::test {
@@ -167,15 +169,59 @@ TEST_F(CartBodyTest, GliderEndsOpenAtItsInitialScaleAndClosedAtZeroAndInactive) 
 }
 
 TEST_F(CartBodyTest, VisualsFollowTheBodyAtTheirOffset) {
+    // The visuals hang under the body, so only a changed offset (the rocket flip and the growth
+    // animate it) or a turned body shows whether the kart itself puts them in place. The offset is
+    // in world axes: it must not turn with the body.
     Cart& cart = drivenKart();
-    const Vec3 offset = cart.visualsOffset;
     cart.SetPosition({3.0f, 0.6f, 40.0f});
+    cart.visualsOffset = {1.0f, 0.5f, -2.0f};
+    cart.SetForward(Vec3::right());
     runFrames(2);
-    const Vec3 expected = cart.body->position() + offset;
+    const Vec3 body = cart.body->position();
     const Vec3 visuals = cart.cartVisuals->node().position();
-    EXPECT_NEAR(visuals.x, expected.x, 1e-4f);
-    EXPECT_NEAR(visuals.y, expected.y, 1e-4f);
-    EXPECT_NEAR(visuals.z, expected.z, 1e-4f);
+    EXPECT_NEAR(visuals.x, body.x + 1.0f, 1e-4f);
+    EXPECT_NEAR(visuals.y, body.y + 0.5f, 1e-4f);
+    EXPECT_NEAR(visuals.z, body.z - 2.0f, 1e-4f);
+}
+
+TEST_F(CartBodyTest, BaseTiltsTowardTheGroundAtEightPerSecondKeepsTheHeadingAndHoldsTheTiltInTheAir) {
+    Cart& cart = drivenKart();
+    SceneObject& ramp = scene().createObject("Ramp");
+    ramp.setLayer(PhysicsLayers::Track);
+    ramp.node().setPositionAndRotation({0.0f, 1.0f, 100.0f}, Quat::angleAxis(20.0f, Vec3::forward()));
+    ramp.addComponent<BoxCollider>(Vec3(10.0f, 1.0f, 10.0f));
+    const Vec3 slope = ramp.node().up();
+    cart.cartVisuals->node().setRotation(Quat::angleAxis(90.0f, Vec3::up()));
+    cart.SetActive(true, true, true); // kinematic: it stays over the ramp
+    cart.SetPosition({0.0f, 2.2f, 100.0f});
+    SceneNode& base = cart.cartBase->node();
+    ASSERT_NEAR(Vec3::angle(base.up(), Vec3::up()), 0.0f, 1e-3f);
+
+    // One step blends a factor of 8 / 60 toward the 20 degree normal:
+    // (-(2/15) sin 20, 13/15 + (2/15) cos 20) = (-0.0456, 0.9920), atan(0.0456 / 0.9920) = 2.63 degrees.
+    runFrames(1);
+    EXPECT_NEAR(Vec3::angle(base.up(), Vec3::up()), 2.63f, 0.03f);
+    runFrames(120);
+    EXPECT_NEAR(Vec3::angle(base.up(), slope), 0.0f, 0.1f);
+    const Vec3 facing = base.forward();
+    EXPECT_GT(Vec3::dot(Vec3(facing.x, 0.0f, facing.z).normalized(), Vec3::right()), 0.999f);
+
+    cart.SetPosition({0.0f, 60.0f, 100.0f}); // nothing within reach below
+    runFrames(10);
+    EXPECT_NEAR(Vec3::angle(base.up(), slope), 0.0f, 0.1f);
+}
+
+TEST_F(CartBodyTest, GrowingAgainCompletesTheRunningGrowthFirst) {
+    Cart& cart = drivenKart();
+    const Vec3 initial = cart.cartVisuals->node().localScale();
+    cart.IncreaseVisualScale(0.2f);
+    runFrames(5);
+    cart.IncreaseVisualScale(0.2f);
+    runFrames(40); // 0.55 s and a little more
+    const Vec3 scale = cart.cartVisuals->node().localScale();
+    EXPECT_NEAR(scale.x, initial.x + 0.4f, 1e-4f);
+    EXPECT_NEAR(scale.y, initial.y + 0.4f, 1e-4f);
+    EXPECT_NEAR(scale.z, initial.z + 0.4f, 1e-4f);
 }
 
 TEST_F(CartBodyTest, KartsDrivingSideBySideKeepTheirLinesWhicheverWayTheTrackRuns) {

@@ -1,6 +1,9 @@
 #include "KartFixture.h"
 
+#include "platform/math/Quat.h"
 #include "platform/physics/Contact.h"
+
+#include <cmath>
 
 namespace kr::test {
 namespace {
@@ -102,14 +105,93 @@ TEST_F(ControllerTest, TwoLandingContactsStartOneLanding) {
     EXPECT_FALSE(player().isActive);
 }
 
+TEST_F(ControllerTest, LandingSlowsTheKartEvenlyOverTheLandingTimeThenParksIt) {
+    startRace();
+    runFrames(30);
+    const Vec3 driving = player().cart->body->velocity();
+    const float cruising = std::sqrt(driving.x * driving.x + driving.z * driving.z);
+    ASSERT_GT(cruising, 15.0f);
+    player().OnLandingCollisionEnter(contactWith(taggedCollider("Landing")));
+    // Landing time 1 s: 30 frames in, half the speed at the contact is left whatever the ground does.
+    runFrames(30);
+    const Vec3 v = player().cart->body->velocity();
+    EXPECT_NEAR(std::sqrt(v.x * v.x + v.z * v.z), 0.5f * cruising, 0.01f);
+    EXPECT_FALSE(player().cart->body->isKinematic());
+    runFrames(32);
+    EXPECT_TRUE(player().cart->body->isKinematic());
+    EXPECT_FALSE(player().cart->isActive);
+    EXPECT_NEAR(player().cart->body->velocity().length(), 0.0f, 1e-4f);
+}
+
+TEST_F(ControllerTest, ContactsBeforeTheReleaseAreIgnored) {
+    // Still in PreGame: the karts wait inactive at the start.
+    const float progress = player().trackProgress;
+    player().OnLandingCollisionEnter(contactWith(taggedCollider("Landing")));
+    player().OnLandingCollisionEnter(contactWith(taggedCollider("OutOfBounds")));
+    EXPECT_FALSE(player().landingStarted());
+    EXPECT_EQ(roster().finishedActors, 0);
+    EXPECT_FLOAT_EQ(player().trackProgress, progress);
+    EXPECT_EQ(GameState::currentGameState, EGameState::PreGame);
+}
+
+struct StunCase {
+    float speed; // of an initial 20 units/s
+    float lateralSpeed;
+    float yawDegrees;
+};
+
+TEST_F(ControllerTest, AStunWeakensTheLateralCorrectionAndTheYawInProportion) {
+    // Lateral error 2 on a straight along +z: 3 units/s and 10 degrees per unit of error, times
+    // k = speed / initial speed.
+    const StunCase cases[] = {{20.0f, 6.0f, 20.0f}, {10.0f, 3.0f, 10.0f}, {5.0f, 1.5f, 5.0f}};
+    for (const StunCase& c : cases) {
+        SCOPED_TRACE(c.speed);
+        PlayerCartController& p = player();
+        Cart& cart = *p.cart;
+        cart.SetActive(true, false, true);
+        cart.SetPosition(mainTrack().evaluatePosition(0.5) + Vec3::up() * 0.5f);
+        cart.cartVisuals->node().setRotation(Quat::identity());
+        cart.rotationSmoothing = 1000.0f; // the looks take the heading in one step
+        cart.initialAcceleration = 20.0f;
+        cart.acceleration = c.speed;
+        p.SetControllerActive(true);
+        p.steeringAmount = 3.0f;
+        p.steeringTurnStrength = 10.0f;
+        p.currentSteeringVelocity = 2.0f;
+        p.onPhysicsStep();
+        const Vec3 v = cart.body->velocity();
+        EXPECT_NEAR(v.x, c.lateralSpeed, 1e-3f);
+        EXPECT_NEAR(v.z, c.speed, 1e-3f);
+        const Vec3 facing = cart.cartVisuals->node().forward();
+        EXPECT_NEAR(std::atan2(facing.x, facing.z) * mathf::kRadToDeg, c.yawDegrees, 0.05f);
+    }
+}
+
 TEST_F(ControllerTest, OutOfBoundsEndsThePlayersRaceAndSlowsTheKartToRest) {
     startRace();
     runFrames(30);
+    auto horizontalSpeed = [this] {
+        const Vec3 v = player().cart->body->velocity();
+        return std::sqrt(v.x * v.x + v.z * v.z);
+    };
+    const float cruising = horizontalSpeed();
+    ASSERT_GT(cruising, 15.0f);
     player().OnLandingCollisionEnter(contactWith(taggedCollider("OutOfBounds")));
     EXPECT_EQ(GameState::currentGameState, EGameState::EndGame);
+    EXPECT_FALSE(GameState::Instance()->postGameSuccess);
     EXPECT_FALSE(player().isActive);
     EXPECT_FALSE(player().cart->body->isKinematic()); // left to roll for now
-    runFrames(130);
+
+    // Frame k of the slow-down keeps (1 - k / 120) of that moment's speed; the ground's friction
+    // takes a little more. Six frames in: 119 x 118 x ... x 114 / 120^6 = 0.84 of the speed is left;
+    // thirty-one frames in, about 0.01.
+    runFrames(5);
+    EXPECT_GT(horizontalSpeed(), 0.7f * cruising);
+    EXPECT_LT(horizontalSpeed(), 0.9f * cruising);
+    runFrames(25);
+    EXPECT_LT(horizontalSpeed(), 0.05f * cruising);
+    EXPECT_FALSE(player().cart->body->isKinematic());
+    runFrames(100);
     EXPECT_TRUE(player().cart->body->isKinematic());
     EXPECT_NEAR(player().cart->body->velocity().length(), 0.0f, 0.5f);
 }
@@ -130,13 +212,18 @@ TEST_F(ControllerTest, OutOfBoundsTakesAnOpponentOutWithoutEndingTheRace) {
 
 TEST_F(ControllerTest, FreezeLastsItsTimeInRealSecondsWhateverTheTimeScale) {
     startRace();
+    PhysicsBody& body = *player().cart->body;
+    ASSERT_GT(body.velocity().length(), 15.0f);
     int completions = 0;
     player().Freeze(3.0f, [&completions] { ++completions; });
     EXPECT_TRUE(player().cart->freezeParticles->activeSelf());
+    EXPECT_NEAR(body.velocity().length(), 0.0f, 1e-4f); // stopped dead, not left to slide
+    const float frozenAt = body.position().z;
     engine().time().setTimeScale(0.1f);
     runFrames(170); // 2.83 s of real time, a tenth of that in game time
     EXPECT_FALSE(player().isActive);
     EXPECT_FALSE(player().cart->isActive);
+    EXPECT_NEAR(body.position().z, frozenAt, 0.05f);
     EXPECT_EQ(completions, 0);
     runFrames(20);
     EXPECT_TRUE(player().isActive);
@@ -180,6 +267,8 @@ TEST_F(ControllerTest, LaneSwitchNeedsTheOuterThirdAndEnoughFingerTravelTowardTh
         {"hard right never switches at a left junction", 4.0f, 0.5f, false},
         {"left past a third without finger travel", -3.0f, -0.05f, false},
         {"finger travel without reaching the outer third", 0.0f, -0.2f, false},
+        {"just short of the outer third", -1.6f, -0.2f, false},
+        {"just into the outer third", -1.75f, -0.2f, true},
         {"outer third and enough travel", -3.0f, -0.2f, true},
     };
     startRace();
@@ -273,26 +362,34 @@ TEST_F(ControllerTest, ASwitchBeforeTheBranchBeginsWaitsForItsStartThenReanchors
     EXPECT_EQ(player().trackSpline.get(), &mainTrack());
     EXPECT_EQ(player().pendingTrackSpline(), &branch());
     const PathSample start = branch().evaluate(0.0);
-    player().cart->SetPosition(start.position - start.forward * 3.0f + start.right * 2.0f +
-                               Vec3::up() * 0.5f);
+    player().cart->SetPosition(start.position - start.forward * 3.0f + Vec3::up() * 0.5f);
     runFrames(1);
     EXPECT_EQ(player().trackSpline.get(), &mainTrack());
-    runFrames(20); // 20 units/s: past the start within a few frames
+
+    // Past the start, 2 units right of the branch's line: the steering target, 0 on the main track,
+    // must now be that offset on the branch, or the kart would swerve to the branch's centre.
+    ASSERT_NEAR(player().targetSteeringPosition, 0.0f, 1e-4f);
+    player().cart->SetPosition(start.position + start.forward * 1.0f + start.right * 2.0f +
+                               Vec3::up() * 0.5f);
+    runFrames(1);
     EXPECT_EQ(player().trackSpline.get(), &branch());
     EXPECT_EQ(player().pendingTrackSpline(), nullptr);
     EXPECT_TRUE(player().activeSplineHelper);
+    EXPECT_NEAR(player().targetSteeringPosition, 2.0f, 0.05f);
+    EXPECT_NEAR(player().cartRelativeTrackPosition.x, 2.0f, 0.05f);
 }
 
 TEST_F(ControllerTest, NearTheEndOfABranchProgressIgnoresTheLandingTarget) {
+    // The branch joins the main track again at 0.5: near its end the kart is about half-way, 0.5 / 1.25.
+    // A landing target right under the kart would add up to (1 - 0 / 40) x 0.25 if it counted here.
     RacingUtilityController& utilities = population();
     utilities.totalTrackLengthPercent = 1.25f;
     utilities.distanceToLandingTarget = 40.0f;
-    utilities.landingTargetXZ = {5000.0f, 5000.0f};
+    const Vec3 nearEnd = branch().evaluatePosition(0.995);
+    utilities.landingTargetXZ = {nearEnd.x, nearEnd.z};
     parkPlayerAt(branch(), 0.995);
     runFrames(1);
-    const SplineHelper& helper = *branch().object().getComponent<SplineHelper>();
-    EXPECT_NEAR(player().trackProgress, helper.GetPercentTotal(player().cart->body->position()) / 1.25f,
-                1e-5f);
+    EXPECT_NEAR(player().trackProgress, 0.4f, 0.01f);
 }
 
 TEST_F(ControllerTest, JustPastTheLandingStretchProgressDoesNotDrop) {

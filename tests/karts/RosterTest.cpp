@@ -52,7 +52,16 @@ TEST_F(RosterTest, SpawnedFieldWaitsInactiveAndKinematicUntilTheRelease) {
         EXPECT_TRUE(cart->body->isKinematic());
         EXPECT_FALSE(cart->cartController()->isActive);
     }
-    startRace();
+    // The start button releases the field one pre-game delay later, not at once.
+    GameState::Instance()->preGameDelay = 1;
+    GameState::Instance()->StartGame();
+    runFrames(57);
+    for (const Ref<Cart>& cart : roster().activeCarts) {
+        EXPECT_FALSE(cart->isActive);
+        EXPECT_TRUE(cart->body->isKinematic());
+        EXPECT_FALSE(cart->cartController()->isActive);
+    }
+    runFrames(5);
     for (const Ref<Cart>& cart : roster().activeCarts) {
         EXPECT_TRUE(cart->isActive);
         EXPECT_FALSE(cart->body->isKinematic());
@@ -88,19 +97,29 @@ TEST_F(RosterTest, SpeedUpgradeCompoundsOverTheTwoCallsAndGravityDoesNot) {
     struct Case {
         float value;
         float playerSpeed;
+        float opponentSpeed;
         float startMaximum;
     };
-    // 20 x 1.25 x 1.25; with value 1 the start advantage is scaled by 1 (unchanged).
-    const Case cases[] = {{1.25f, 31.25f, 0.05f}, {1.0f, 20.0f, 0.05f}, {0.8f, 12.8f, 0.05f * 0.8f * 0.8f}};
+    // The player 20 x 1.25 x 1.25, an opponent 24 x 1.25 x 1.25; with value 1 the start advantage
+    // is scaled by 1 (unchanged).
+    const Case cases[] = {{1.25f, 31.25f, 37.5f, 0.05f},
+                          {1.0f, 20.0f, 24.0f, 0.05f},
+                          {0.8f, 12.8f, 15.36f, 0.05f * 0.8f * 0.8f}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
         restart();
         const std::shared_ptr<UserProgression> progression = speedUpgrade(c.value);
-        buildRace(ScenarioLevel{}, field(2),
+        KartContent content = field(2);
+        content.opponent.acceleration = {24.0f, 24.0f};
+        buildRace(ScenarioLevel{}, content,
                   [progression](CartManager& manager) { manager.userProgression = progression; });
         GameState::Instance()->StartGame();
-        EXPECT_NEAR(player().cart->acceleration, c.playerSpeed, 1e-3f) << c.value;
+        EXPECT_NEAR(player().cart->acceleration, c.playerSpeed, 1e-3f);
         EXPECT_NEAR(player().cart->initialAcceleration, c.playerSpeed, 1e-3f);
+        ASSERT_EQ(roster().opponentCarts.size(), 2u);
         for (const Ref<OpponentCartController>& o : roster().opponentCarts) {
+            EXPECT_NEAR(o->cart->acceleration, c.opponentSpeed, 1e-3f);
+            EXPECT_NEAR(o->cart->initialAcceleration, c.opponentSpeed, 1e-3f);
             EXPECT_NEAR(o->startAdvantage.y, c.startMaximum, 1e-5f);
         }
         EXPECT_NEAR(PhysicsWorld::of(engine()).gravity().y, -20.0f * c.value, 1e-4f);

@@ -16,6 +16,10 @@ TEST_F(CameraControllerTest, PreGameTakesThePlayerPublishesTheCamerasAndStartsAt
     EXPECT_EQ(speedLines->cart.get(), cart);
     EXPECT_TRUE(near(camera->activeCameraOffset(), camera->preGameOffset));
     EXPECT_TRUE(camera->followsPlayer());
+    // The rig starts 20 units along the track at (0, 0, 20), not where it was built (the origin),
+    // and the first frame's one step eases it 6 / 60 of the way toward the kart's frame plus the
+    // pre-game offset, (0, 3, 12): (0, 0.3, 19.2).
+    EXPECT_TRUE(near(rig().position(), {0.0f, 0.3f, 19.2f}));
 }
 
 // Each phase of the race moves the follow point by its own offset, and the rig eases there at

@@ -121,12 +121,19 @@ TEST_F(Placement, ChildGroundingLandsAndTiltsEachChildOnItsOwnHit) {
     EXPECT_GT(std::fabs(object.node().child(0)->position().y - object.node().child(2)->position().y), 2.0f);
 }
 
-TEST_F(Placement, AUtilityGoneBeforeTheNextBuildIsSkipped) {
+TEST_F(Placement, AUtilityGoneBeforeTheNextBuildIsSkippedAndTheOthersArePlaced) {
     buildTrack();
-    SceneObject& object = utility([](RacingUtility& u) { u.raycastGrounding = true; });
-    object.destroy();
+    SceneObject& gone = utility([](RacingUtility& u) { u.raycastGrounding = true; });
+    SceneObject& kept = utility([](RacingUtility& u) {
+        u.trackPercent = 0.25f;
+        u.raycastGrounding = true;
+    });
+    gone.destroy();
     runFrames(2); // the destroy lands, then the mesh's after-first-frame build notifies
-    EXPECT_TRUE(mesh().build());
+    kept.node().setPosition(Vec3(40.0f, 30.0f, 5.0f));
+    ASSERT_TRUE(mesh().build());
+    // A quarter of the 1000-unit straight, on the surface.
+    EXPECT_NEAR(Vec3::distance(kept.node().position(), Vec3(0.0f, 0.0f, 250.0f)), 0.0f, 1e-3f);
 }
 
 TEST_F(Placement, SurfaceLocatorDropsChildrenAndOnlyOptionallyTheirChildren) {
