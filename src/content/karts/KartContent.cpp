@@ -82,6 +82,10 @@ KartBodyTuning readBody(const ContentReader& reader) {
     body.mass = readPositive(reader, "mass");
     body.color = reader.get<Color>("color");
     body.visualsOffset = reader.get<Vec3>("visualsOffset");
+    body.friction = reader.get<float>("friction", body.friction);
+    if (!(body.friction >= 0.0f) || !std::isfinite(body.friction)) {
+        reader.fail("friction", "must be a number of at least 0");
+    }
     return body;
 }
 

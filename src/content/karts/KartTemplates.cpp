@@ -44,6 +44,7 @@ Cart& buildKart(SceneObject& root, const KartBodyTuning& body, const CartTuning&
     PhysicsBody& physics = root.addComponent<PhysicsBody>();
     physics.setMass(body.mass);
     physics.setFreezeRotation(true);
+    physics.setFriction(body.friction);
 
     SceneObject& collider = child(root, "Collider");
     collider.setLayer(PhysicsLayers::Cart);
