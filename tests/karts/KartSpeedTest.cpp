@@ -42,5 +42,28 @@ TEST_F(KartSpeedTest, EveryKartCoversItsCruiseSpeedInUnitsPerSecondAlongTheTrack
     }
 }
 
+TEST_F(KartSpeedTest, AFrozenKartStaysWhereItStoppedOnASlope) {
+    // Only a driven kart runs without friction: frozen on a 4-degree downhill stretch, it would
+    // otherwise slide some 12 units in its 3 seconds.
+    ContentResult<KartContent> authored = KartContent::load(kAssets);
+    ASSERT_TRUE(authored.ok()) << authored.error().text();
+    KartContent karts = authored.value();
+    karts.roster.opponentCount = 0;
+    ScenarioLevel level;
+    level.hills = true;
+    buildRace(level, karts);
+    startRace();
+    const PathSample downhill = mainTrack().evaluate(0.3);
+    ASSERT_LT(downhill.forward.y, -0.05f);
+    player().cart->SetPosition(downhill.position + Vec3::up() * 0.6f);
+    runFrames(3);
+    player().Freeze(3.0f);
+    runFrames(2);
+    const Vec3 stopped = player().cart->body->position();
+    runFrames(170);
+    EXPECT_FALSE(player().isActive);
+    EXPECT_LT((player().cart->body->position() - stopped).length(), 0.1f);
+}
+
 } // namespace
 } // namespace kr::test

@@ -44,7 +44,6 @@ Cart& buildKart(SceneObject& root, const KartBodyTuning& body, const CartTuning&
     PhysicsBody& physics = root.addComponent<PhysicsBody>();
     physics.setMass(body.mass);
     physics.setFreezeRotation(true);
-    physics.setFriction(body.friction);
 
     SceneObject& collider = child(root, "Collider");
     collider.setLayer(PhysicsLayers::Cart);
@@ -66,6 +65,8 @@ Cart& buildKart(SceneObject& root, const KartBodyTuning& body, const CartTuning&
 
     Cart& cart = root.addComponent<Cart>();
     applyCart(cart, tuning);
+    cart.drivingFriction = body.drivingFriction;
+    cart.restingFriction = body.restingFriction;
     cart.body = &physics;
     cart.cartVisuals = &visuals;
     cart.cartBase = &base;
