@@ -56,7 +56,7 @@ TEST_F(PlayerSteeringTest, TheSidewaysCorrectionOfAStepUsesTheKartsOffsetAtThatS
 TEST_F(PlayerSteeringTest, ALaneSwitchKeepsTheSidewaysMotionUntilAndAfterTheBranchIsTakenOver) {
     // The kart approaches the junction holding a drag slightly left of the centre line and drags
     // steadily further left from the zone entry on: the switch comes a few frames into the zone, the
-    // take-over of the branch at its first point some 15 frames later. Between two steps the
+    // take-over of the branch at its first point about 18 frames later. Between two steps the
     // sideways speed changes by about 0.6 units/s here; a target reset onto the kart would stop it.
     placePlayer(160.0f);
     pointer(0.0f, true);
