@@ -48,6 +48,13 @@ void Cart::onCreate() {
     if (cartVisuals && body) {
         visualsOffset = cartVisuals->node().position() - body->position();
     }
+    applyFriction();
+}
+
+void Cart::applyFriction() {
+    if (body) {
+        body->setFriction(isActive ? drivingFriction : restingFriction);
+    }
 }
 
 void Cart::onBegin() {
@@ -153,6 +160,7 @@ void Cart::SetActive(bool active, bool kinematic, bool setVelZero) {
     if (!body) {
         return;
     }
+    applyFriction();
     body->setKinematic(kinematic);
     if (setVelZero) {
         body->setVelocity(Vec3::zero());

@@ -41,7 +41,12 @@ public:
     float initialAcceleration = 0.0f;   // cruise speed restored after a stun
     float accelerationAdditions = 0.0f; // extra speed of a running boost, negative for a slow-down
     float rotationSmoothing = 0.0f;     // per second: how fast the heading follows the request
-    Vec3 visualsOffset;                 // cartVisuals minus body position, measured at onCreate
+    // Friction of the body against what it touches. While the kart is driven its controller sets the
+    // speed every step, and friction would only brake it; while it is not (waiting for the start,
+    // frozen, knocked out) friction keeps it from sliding down a slope.
+    float drivingFriction = 0.0f;
+    float restingFriction = 0.5f;
+    Vec3 visualsOffset; // cartVisuals minus body position, measured at onCreate
 
     Curve boost; // boost profile over normalised time
     std::function<void()> OnSpeedComplete;
@@ -95,6 +100,7 @@ private:
     FrameTask RocketHit();
     FrameTask GliderToggle(bool active);
     void alignBaseToGround();
+    void applyFriction();
     // Turns the body, and with it the collider, about the vertical to face `heading`.
     void turnBodyToward(const Vec3& heading);
     // Normalised time of a profile; a zero-length effect reads the end of its curve.

@@ -46,9 +46,15 @@ void PlayerCartController::placeTrackFrame(const PathSample& sample) {
     }
 }
 
+Quat PlayerCartController::trackFrameRotation() const {
+    return Quat::lookRotation(activeTrackSample.forward, Vec3::up());
+}
+
 Vec3 PlayerCartController::relativeToTrackFrame(const Vec3& worldPoint) const {
-    const SceneObject* frame = t.get();
-    return frame != nullptr ? frame->node().inverseTransformPoint(worldPoint) : worldPoint;
+    // Read from the projection that t is placed on, not from t itself: t hangs under the kart and
+    // rides along with it after it is placed, so by the next read it would only give back the offset
+    // it was placed with, a step old.
+    return trackFrameRotation().inverse().rotate(worldPoint - activeTrackSample.position);
 }
 
 void PlayerCartController::onFrame() {
@@ -69,10 +75,7 @@ void PlayerCartController::updateEnginePitch() {
     if (!cart || !cart->body) {
         return;
     }
-    const SceneObject* frame = t.get();
-    const Vec3 velocity = cart->body->velocity();
-    const float forwardSpeed =
-        frame != nullptr ? frame->node().inverseTransformDirection(velocity).z : velocity.z;
+    const float forwardSpeed = trackFrameRotation().inverse().rotate(cart->body->velocity()).z;
     const float initial = cart->initialAcceleration != 0.0f ? cart->initialAcceleration : 1.0f;
     const float target = isGliding ? 1.0f : forwardSpeed / initial * accelerationEnginePitchMultiplier;
     currentEnginePitch =
@@ -118,9 +121,11 @@ void PlayerCartController::switchLane(float pointerX) {
     ForceUpdateTrackPosition();
     const float x = cartRelativeTrackPosition.x;
     if (IInput::GetButton()) {
-        // The drag continues at x + v from the next frame on, so the kart keeps its sideways motion.
+        // The target keeps its distance from the kart, and the drag continues from there, so the kart
+        // keeps its sideways motion. (Halfway, x + v/2, would halve the sideways speed for the step
+        // before the next frame, now that every step reads the error anew.)
         dragStartPosition = pointerX;
-        targetSteeringPosition = x + 0.5f * lateralVelocity;
+        targetSteeringPosition = x + lateralVelocity;
         dragStartSteeringPosition = x + lateralVelocity;
     } else {
         targetSteeringPosition = x;
@@ -146,6 +151,10 @@ void PlayerCartController::onPhysicsStep() {
     if (!isActive || isGliding || !cart || !cart->body) {
         return;
     }
+    // The lateral error of this step's position on this step's projection: taken from the last
+    // frame instead, it would lag a step behind the kart (and several after a long frame).
+    cartRelativeTrackPosition = relativeToTrackFrame(cart->body->position());
+    currentSteeringVelocity = targetSteeringPosition - cartRelativeTrackPosition.x;
     const float k = cart->initialAcceleration != 0.0f ? cart->acceleration / cart->initialAcceleration : 1.0f;
     const Vec3 heading = Quat::angleAxis(steeringTurnStrength * currentSteeringVelocity * k, Vec3::up())
                              .rotate(activeTrackSample.forward);
@@ -175,9 +184,13 @@ void PlayerCartController::OnLaneSwitchEnter(TrackJunction* junction) {
 }
 
 void PlayerCartController::OnTrackAdopted() {
-    // The new track's frame is not the old one: the steering re-anchors where the kart is.
+    // The new track's frame is not the old one, so the target is re-expressed in it. It keeps its
+    // distance from the kart, the lateral error, so the kart goes on moving sideways as before; a
+    // target re-anchored on the kart would stop it dead in the middle of a lane switch.
+    const float lateralError = currentSteeringVelocity;
     ForceUpdateTrackPosition();
-    ForceUpdateCartInput();
+    anchorSteeringAt(mathf::clamp(cartRelativeTrackPosition.x + lateralError, -steeringPositionClamp,
+                                  steeringPositionClamp));
 }
 
 void PlayerCartController::ForceUpdateTrackPosition() {
@@ -191,12 +204,15 @@ void PlayerCartController::ForceUpdateTrackPosition() {
 }
 
 void PlayerCartController::ForceUpdateCartInput() {
-    const float x = cartRelativeTrackPosition.x;
+    anchorSteeringAt(cartRelativeTrackPosition.x);
+}
+
+void PlayerCartController::anchorSteeringAt(float target) {
     if (IInput::GetButton()) {
         dragStartPosition = IInput::positionWorld().x;
-        dragStartSteeringPosition = x;
+        dragStartSteeringPosition = target;
     }
-    targetSteeringPosition = x;
+    targetSteeringPosition = target;
 }
 
 } // namespace kr

@@ -2,6 +2,7 @@
 
 #include "carts/CartController.h"
 #include "platform/core/CallbackList.h"
+#include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
 #include "platform/scene/Ref.h"
 
@@ -77,7 +78,11 @@ public:
 
 private:
     void placeTrackFrame(const PathSample& sample);
+    // The frame t is placed on: at activeTrackSample, facing along the track with world up.
+    Quat trackFrameRotation() const;
     Vec3 relativeToTrackFrame(const Vec3& worldPoint) const;
+    // Targets `target` from here on; a drag in progress continues from it.
+    void anchorSteeringAt(float target);
     void updateEnginePitch();
     void updateSteeringTarget(float pointerX);
     bool laneSwitchWanted(float pointerX) const;

@@ -305,7 +305,7 @@ TEST_F(ControllerTest, SwitchWhileDraggingKeepsTheSidewaysMotion) {
     ASSERT_EQ(p.trackSpline.get(), &branch());
     const float x = p.cartRelativeTrackPosition.x;
     const float v = p.dragStartSteeringPosition - x; // the error just before the switch
-    EXPECT_NEAR(p.targetSteeringPosition, x + 0.5f * v, 1e-4f);
+    EXPECT_NEAR(p.targetSteeringPosition, x + v, 1e-4f);
     EXPECT_LT(v, 0.0f);
     runFrames(1);
     EXPECT_NEAR(p.targetSteeringPosition, mathf::clamp(x + v, -5.0f, 5.0f), 1e-4f);

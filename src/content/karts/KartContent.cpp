@@ -3,6 +3,7 @@
 #include "platform/core/ContentReader.h"
 
 #include <cmath>
+#include <utility>
 
 namespace kr {
 namespace {
@@ -82,6 +83,14 @@ KartBodyTuning readBody(const ContentReader& reader) {
     body.mass = readPositive(reader, "mass");
     body.color = reader.get<Color>("color");
     body.visualsOffset = reader.get<Vec3>("visualsOffset");
+    body.drivingFriction = reader.get<float>("drivingFriction", body.drivingFriction);
+    body.restingFriction = reader.get<float>("restingFriction", body.restingFriction);
+    for (const auto& [field, value] : {std::pair{"drivingFriction", body.drivingFriction},
+                                       std::pair{"restingFriction", body.restingFriction}}) {
+        if (!(value >= 0.0f) || !std::isfinite(value)) {
+            reader.fail(field, "must be a number of at least 0");
+        }
+    }
     return body;
 }
 

@@ -36,6 +36,8 @@ struct KartBodyTuning {
     float mass = 1.0f;
     Color color = Color::white();
     Vec3 visualsOffset{0.0f, -0.5f, 0.0f}; // visuals root below the body centre: wheels on the ground
+    float drivingFriction = 0.0f; // while driven: the controller sets the speed, friction would brake it
+    float restingFriction = 0.5f; // while not driven: holds the kart where it stopped
 };
 
 struct PlayerTuning {

@@ -65,6 +65,8 @@ Cart& buildKart(SceneObject& root, const KartBodyTuning& body, const CartTuning&
 
     Cart& cart = root.addComponent<Cart>();
     applyCart(cart, tuning);
+    cart.drivingFriction = body.drivingFriction;
+    cart.restingFriction = body.restingFriction;
     cart.body = &physics;
     cart.cartVisuals = &visuals;
     cart.cartBase = &base;

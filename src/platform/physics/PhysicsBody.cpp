@@ -29,6 +29,7 @@ PhysicsBody::PhysicsBody() : compound_(std::make_unique<btCompoundShape>(true, 0
     // A kart controller sets velocities every step; a sleeping body would ignore them.
     rigid_->setActivationState(DISABLE_DEACTIVATION);
     rigid_->setDamping(0.0f, 0.0f);
+    rigid_->setFriction(friction_);
     applyMassProperties();
 }
 
@@ -136,6 +137,16 @@ bool PhysicsBody::setAngularDrag(float drag) {
         return false;
     }
     angularDrag_ = drag;
+    return true;
+}
+
+bool PhysicsBody::setFriction(float friction) {
+    if (!std::isfinite(friction) || friction < 0.0f) {
+        Log::error("PhysicsBody: friction must be finite and at least 0, got " + std::to_string(friction));
+        return false;
+    }
+    friction_ = friction;
+    rigid_->setFriction(friction);
     return true;
 }
 

@@ -55,6 +55,11 @@ public:
     bool setDrag(float drag);
     float angularDrag() const { return angularDrag_; }
     bool setAngularDrag(float drag);
+    // Surface friction of all the body's solid colliders. A contact's friction is the product of
+    // both sides' values, so 0 here means nothing this body touches rubs against it. Refuses a value
+    // that is not finite or is negative.
+    float friction() const { return friction_; }
+    bool setFriction(float friction);
 
     // Locks rotation about world axes; a locked axis keeps its angular speed at zero.
     void setRotationLocked(bool x, bool y, bool z);
@@ -88,6 +93,7 @@ private:
     float mass_ = 1.0f;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
+    float friction_ = 0.5f; // Bullet's default
     bool useGravity_ = true;
     bool kinematic_ = false;
     bool lockX_ = false;
