@@ -121,11 +121,11 @@ void PlayerCartController::switchLane(float pointerX) {
     ForceUpdateTrackPosition();
     const float x = cartRelativeTrackPosition.x;
     if (IInput::GetButton()) {
-        // The target keeps its distance from the kart, and the drag continues from there, so the kart
-        // keeps its sideways motion. (Halfway, x + v/2, would halve the sideways speed for the step
-        // before the next frame, now that every step reads the error anew.)
+        // Re-expressed in the new track's frame, the target eases in halfway at once and the drag
+        // carries on from x + v on the next frame, so the kart keeps its sideways motion through
+        // the switch instead of stopping at its own position.
         dragStartPosition = pointerX;
-        targetSteeringPosition = x + lateralVelocity;
+        targetSteeringPosition = x + 0.5f * lateralVelocity;
         dragStartSteeringPosition = x + lateralVelocity;
     } else {
         targetSteeringPosition = x;

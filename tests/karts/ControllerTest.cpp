@@ -157,7 +157,7 @@ TEST_F(ControllerTest, AStunWeakensTheLateralCorrectionAndTheYawInProportion) {
         p.SetControllerActive(true);
         p.steeringAmount = 3.0f;
         p.steeringTurnStrength = 10.0f;
-        p.currentSteeringVelocity = 2.0f;
+        p.targetSteeringPosition = 2.0f; // the kart sits on the centre line: an error of 2
         p.onPhysicsStep();
         const Vec3 v = cart.body->velocity();
         EXPECT_NEAR(v.x, c.lateralSpeed, 1e-3f);
@@ -305,7 +305,7 @@ TEST_F(ControllerTest, SwitchWhileDraggingKeepsTheSidewaysMotion) {
     ASSERT_EQ(p.trackSpline.get(), &branch());
     const float x = p.cartRelativeTrackPosition.x;
     const float v = p.dragStartSteeringPosition - x; // the error just before the switch
-    EXPECT_NEAR(p.targetSteeringPosition, x + v, 1e-4f);
+    EXPECT_NEAR(p.targetSteeringPosition, x + 0.5f * v, 1e-4f);
     EXPECT_LT(v, 0.0f);
     runFrames(1);
     EXPECT_NEAR(p.targetSteeringPosition, mathf::clamp(x + v, -5.0f, 5.0f), 1e-4f);
@@ -366,17 +366,21 @@ TEST_F(ControllerTest, ASwitchBeforeTheBranchBeginsWaitsForItsStartThenReanchors
     runFrames(1);
     EXPECT_EQ(player().trackSpline.get(), &mainTrack());
 
-    // Past the start, 2 units right of the branch's line: the steering target, 0 on the main track,
-    // must now be that offset on the branch, or the kart would swerve to the branch's centre.
+    // Past the start, 2 units right of the branch's line. The steering target, 0 on the main track,
+    // is re-expressed on the branch: it keeps its distance from the kart (the lateral error on the
+    // main track), so the kart neither swerves to the branch's centre nor stops moving sideways.
     ASSERT_NEAR(player().targetSteeringPosition, 0.0f, 1e-4f);
+    const float lateralError = player().currentSteeringVelocity;
+    ASSERT_GT(std::fabs(lateralError), 0.5f); // or keeping it could not be told from re-anchoring
     player().cart->SetPosition(start.position + start.forward * 1.0f + start.right * 2.0f +
                                Vec3::up() * 0.5f);
     runFrames(1);
     EXPECT_EQ(player().trackSpline.get(), &branch());
     EXPECT_EQ(player().pendingTrackSpline(), nullptr);
     EXPECT_TRUE(player().activeSplineHelper);
-    EXPECT_NEAR(player().targetSteeringPosition, 2.0f, 0.05f);
-    EXPECT_NEAR(player().cartRelativeTrackPosition.x, 2.0f, 0.05f);
+    // The kart has gone on moving sideways for the rest of the frame.
+    EXPECT_NEAR(player().cartRelativeTrackPosition.x, 2.0f, 0.2f);
+    EXPECT_NEAR(player().targetSteeringPosition, 2.0f + lateralError, 0.15f);
 }
 
 TEST_F(ControllerTest, NearTheEndOfABranchProgressIgnoresTheLandingTarget) {

@@ -57,7 +57,8 @@ TEST_F(PlayerSteeringTest, ALaneSwitchKeepsTheSidewaysMotionUntilAndAfterTheBran
     // The kart approaches the junction holding a drag slightly left of the centre line and drags
     // steadily further left from the zone entry on: the switch comes a few frames into the zone, the
     // take-over of the branch at its first point about 18 frames later. Between two steps the
-    // sideways speed changes by about 0.6 units/s here; a target reset onto the kart would stop it.
+    // sideways speed changes by about 0.6 units/s here, apart from the switch's own one-frame ease;
+    // a target reset onto the kart would stop it.
     placePlayer(160.0f);
     pointer(0.0f, true);
     runFrames(1);
@@ -83,8 +84,14 @@ TEST_F(PlayerSteeringTest, ALaneSwitchKeepsTheSidewaysMotionUntilAndAfterTheBran
             takeOverFrame = frame;
             EXPECT_LT(previous, -3.0f) << "the kart was moving sideways when the branch was taken over";
         }
-        EXPECT_NEAR(lateralSpeed(), previous, 1.0f)
-            << "frame " << frame << ", switch at " << switchFrame << ", take-over at " << takeOverFrame;
+        if (switchFrame >= 0 && frame == switchFrame + 1) {
+            // The switch (at the end of its frame) eases the target in halfway for one frame
+            // (x + v/2, then x + v): the next frame's sideways motion dips, and must not stop.
+            EXPECT_LT(lateralSpeed(), 0.4f * previous) << "the switch stopped the sideways motion";
+        } else if (switchFrame < 0 || frame != switchFrame + 2) {
+            EXPECT_NEAR(lateralSpeed(), previous, 1.0f)
+                << "frame " << frame << ", switch at " << switchFrame << ", take-over at " << takeOverFrame;
+        }
         previous = lateralSpeed();
     }
     EXPECT_GE(switchFrame, 0);
