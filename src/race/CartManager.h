@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/IUserProgression.h"
 #include "core/SingletonMB.h"
 #include "opponents/AIDifficulty.h"
 #include "platform/core/CallbackList.h"
@@ -14,7 +15,6 @@ namespace kr {
 class Cart;
 class OpponentCartController;
 class PlayerCartController;
-class UserProgression;
 
 // The field of one race: creates the opponents and the player's kart, keeps the karts still racing
 // ranked by track progress every frame (index 0 leads), applies the player's speed upgrade to every
@@ -24,7 +24,7 @@ public:
     static constexpr const char* kTypeName = "CartManager";
     static constexpr float kSpawnHeight = 50.0f; // opponents wait up here until their start placement
 
-    std::shared_ptr<UserProgression> userProgression;
+    std::shared_ptr<IUserProgression> userProgression;
     float defaultGravity = -9.81f; // along world up, before the speed upgrade
     Template playerTemplate;
     int playerKills = 0;
