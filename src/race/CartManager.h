@@ -1,5 +1,6 @@
 #pragma once
 
+#include "carts/ICartRoster.h"
 #include "core/IUserProgression.h"
 #include "core/SingletonMB.h"
 #include "opponents/AIDifficulty.h"
@@ -19,9 +20,10 @@ class PlayerCartController;
 // The field of one race: creates the opponents and the player's kart, keeps the karts still racing
 // ranked by track progress every frame (index 0 leads), applies the player's speed upgrade to every
 // kart and to gravity, and records knock-outs.
-class CartManager : public SingletonMB<CartManager> {
+class CartManager : public SingletonMB<CartManager>, public ICartRoster {
 public:
     static constexpr const char* kTypeName = "CartManager";
+    using SingletonMB<CartManager>::Instance;    // not the interface's: the same manager, typed
     static constexpr float kSpawnHeight = 50.0f; // opponents wait up here until their start placement
 
     std::shared_ptr<IUserProgression> userProgression;
@@ -45,7 +47,11 @@ public:
     void onFrame() override;
 
     void SpawnCarts();
-    void RegisterCart(Cart& cart);
+    void RegisterCart(Cart& cart) override;
+    PlayerCartController* PlayerCart() const override { return playerCart.get(); }
+    int ActiveCartCount() const override { return static_cast<int>(activeCarts.size()); }
+    int FinishedActors() const override { return finishedActors; }
+    void AddFinishedActor() override { finishedActors += 1; }
     void ToggleCartsActive(bool active, bool forceKinematic);
     void ApplySpeedUpgrade();
     void KillOpponent(OpponentCartController& opponent);
