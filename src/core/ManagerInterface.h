@@ -16,25 +16,20 @@ namespace kr {
 // with its scene reads as missing and the next call searches the new scene.
 //
 //   class ICartRoster : public ManagerInterface<ICartRoster> { ... };
-//   class CartManager : public SingletonMB<CartManager>, public ICartRoster { ... };
+//   class CartManager : public SingletonMB<CartManager>, public ICartRoster {
+//       using SingletonMB<CartManager>::Instance; // both bases have one; the typed one wins
+//   };
 template <typename I> class ManagerInterface {
 public:
-    static I* Instance() { return InstanceRef().get(); }
+    static I* Instance() {
+        std::lock_guard<std::mutex> guard(lock());
+        return find().get();
+    }
 
     // The same, for a caller that keeps it: the reference empties when the manager goes.
     static Ref<I> InstanceRef() {
         std::lock_guard<std::mutex> guard(lock());
-        if (_instance.get() == nullptr) {
-            Engine* engine = Engine::current();
-            if (engine == nullptr) {
-                return {};
-            }
-            I* found = engine->scene().template findObjectOfType<I>();
-            // Only components are found in a scene, so the cast back to one cannot fail.
-            const Component* owner = dynamic_cast<const Component*>(found);
-            _instance = owner != nullptr ? Ref<I>(found, owner->lifeToken()) : Ref<I>();
-        }
-        return _instance;
+        return find();
     }
 
 protected:
@@ -42,6 +37,18 @@ protected:
     ~ManagerInterface() = default;
 
 private:
+    static const Ref<I>& find() {
+        if (_instance.get() == nullptr) {
+            if (Engine* engine = Engine::current()) {
+                I* found = engine->scene().template findObjectOfType<I>();
+                // Only components are found in a scene, so the cast back to one cannot fail.
+                const Component* owner = dynamic_cast<const Component*>(found);
+                _instance = owner != nullptr ? Ref<I>(found, owner->lifeToken()) : Ref<I>();
+            }
+        }
+        return _instance;
+    }
+
     static std::mutex& lock() {
         static std::mutex perType;
         return perType;
