@@ -1,6 +1,7 @@
 #include "carts/Cart.h"
 
 #include "carts/CartController.h"
+#include "carts/ICartRoster.h"
 #include "carts/IInput.h"
 #include "carts/PlayerCartController.h"
 #include "core/ABTestManager.h"
@@ -14,7 +15,6 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
 #include "platform/tween/TweenManager.h"
-#include "race/CartManager.h"
 
 namespace kr {
 namespace {
@@ -42,7 +42,7 @@ CartController* Cart::cartController() const {
 }
 
 void Cart::onCreate() {
-    if (CartManager* roster = CartManager::Instance()) {
+    if (ICartRoster* roster = ICartRoster::Instance()) {
         roster->RegisterCart(*this);
     }
     if (cartVisuals && body) {

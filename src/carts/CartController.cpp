@@ -1,6 +1,7 @@
 #include "carts/CartController.h"
 
 #include "carts/Cart.h"
+#include "carts/ICartRoster.h"
 #include "carts/PlayerCartController.h"
 #include "core/GameState.h"
 #include "core/LevelController.h"
@@ -13,7 +14,6 @@
 #include "platform/scene/Time.h"
 #include "platform/spline/SplinePath.h"
 #include "platform/tween/TweenManager.h"
-#include "race/CartManager.h"
 #include "track/RacingUtilityController.h"
 #include "track/SplineHelper.h"
 
@@ -116,12 +116,10 @@ void CartController::OnLandingCollisionEnter(const Contact& contact) {
 }
 
 void CartController::OnLandingStart() {
-    if (CartManager* roster = CartManager::Instance()) {
+    if (ICartRoster* roster = ICartRoster::Instance()) {
         trackProgress =
-            static_cast<float>(static_cast<int>(roster->activeCarts.size()) - roster->finishedActors) *
-                10.0f +
-            10.0f;
-        roster->finishedActors += 1;
+            static_cast<float>(roster->ActiveCartCount() - roster->FinishedActors()) * 10.0f + 10.0f;
+        roster->AddFinishedActor();
     }
     if (cart) {
         cart->ToggleGlider(false);
@@ -160,7 +158,8 @@ void CartController::OnFinish(float _Multiplier, bool _Perfect) {
     if (GameState* game = GameState::Instance()) {
         game->ApplyFlyingCoinsMultiplier(_Multiplier);
         game->ApplyFlyingCoins();
-        // HUD: UserInterfaceController::LandingReward(clamp(_Multiplier * 3, 0, 50), _Multiplier, _Perfect).
+        // HUD: UserInterfaceController::LandingReward(clamp(_Multiplier * 3, 0, 50), _Multiplier,
+        // _Perfect).
         game->postGameSuccess = true;
     }
     GameState::SetGameState(EGameState::EndGame);
@@ -228,10 +227,10 @@ double CartController::FindDistanceOnSplineDistanceHeightOffset(const SplinePath
     constexpr float kCloseEnough = 5.0f; // units of height between the glide line and the spline
     float speed = 0.0f;
     float sink = 0.0f;
-    if (const CartManager* roster = CartManager::Instance(); roster != nullptr && roster->playerCart) {
-        const PlayerCartController& player = *roster->playerCart;
-        speed = player.glidingDefaultVelocity * player.glidingJumpAccelerationMultiplier(1.0f) * 0.8f;
-        sink = player.glidingGravity;
+    const ICartRoster* roster = ICartRoster::Instance();
+    if (const PlayerCartController* player = roster != nullptr ? roster->PlayerCart() : nullptr) {
+        speed = player->glidingDefaultVelocity * player->glidingJumpAccelerationMultiplier(1.0f) * 0.8f;
+        sink = player->glidingGravity;
     }
     const Vec2 direction = Vec2{speed, -sink}.normalized();
     const double p0 = spline.project(startPosition, 0.0, 1.0).percent;

@@ -6,6 +6,7 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/TaskHandle.h"
 #include "platform/spline/PathSample.h"
+#include "track/ITrackFollower.h"
 
 #include <functional>
 
@@ -21,7 +22,7 @@ struct Contact;
 // and its projection onto it, the race progress the roster ranks by, the landing after the finish,
 // the knock-out and freezing. Subclasses steer and set the velocity each physics step, after calling
 // this class's onPhysicsStep.
-class CartController : public Component {
+class CartController : public Component, public ITrackFollower {
 public:
     static constexpr float kLandingStartPercent = 0.99f; // from here progress also counts the landing target
     static constexpr double kBranchEndPercent = 0.999;   // a kart this far along a branch rejoins its parent

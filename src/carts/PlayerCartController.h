@@ -5,6 +5,7 @@
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
 #include "platform/scene/Ref.h"
+#include "track/ILaneSwitchTaker.h"
 
 namespace kr {
 
@@ -17,7 +18,7 @@ class SceneObject;
 //
 // The glide, landing evaluation and finish (isGliding and the glide tuning) and the knock-outs with
 // fever mode (feverModeActive) build on this class.
-class PlayerCartController : public CartController {
+class PlayerCartController : public CartController, public ILaneSwitchTaker {
 public:
     Ref<SceneObject> t;         // the track frame: on the kart's projection, facing along the track, world up
     float startDistance = 0.0f; // units along the main track from its start
@@ -73,7 +74,8 @@ public:
     void OnLaneSwitchEnter(TrackJunction* junction) override;
     void OnTrackAdopted() override;
 
-    void ForceUpdateTrackPosition();
+    void ForceUpdateTrackPosition() override;
+    void SetLaneSwitchPossible(bool possible) override { laneSwitchPossible = possible; }
     void ForceUpdateCartInput();
 
 private:

@@ -1,12 +1,11 @@
 #include "core/GameState.h"
 
 #include "core/ABTestManager.h"
+#include "core/UpgradeType.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Time.h"
 #include "platform/tween/TweenManager.h"
-#include "progression/UpgradeType.h"
-#include "progression/UserProgression.h"
 
 namespace kr {
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EGameState.h"
+#include "core/IUserProgression.h"
 #include "core/SingletonMB.h"
 #include "platform/core/CallbackList.h"
 
@@ -9,8 +10,6 @@
 #include <string>
 
 namespace kr {
-
-class UserProgression;
 
 // The spine of a race: the state machine and its notifications, the persistent counters, the
 // settings switches, the coin tallies of the race, and the reload of the race scene.
@@ -24,9 +23,9 @@ public:
 
     // Authored.
     std::string mainSceneName = "Main_Small";
-    std::shared_ptr<UserProgression> userProgression; // source of the Coins multiplier
-    bool postGameSuccess = false;                     // the player's kart finished the landing
-    int preGameDelay = 0;                             // seconds between the start and the release
+    std::shared_ptr<IUserProgression> userProgression; // source of the Coins multiplier
+    bool postGameSuccess = false;                      // the player's kart finished the landing
+    int preGameDelay = 0;                              // seconds between the start and the release
     CallbackList<> OnCartUpgradePurchased;
     bool hapticsEnabled = true;
     bool soundEnabled = true;

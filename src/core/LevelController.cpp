@@ -10,7 +10,6 @@
 #include "platform/core/Random.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
-#include "track/RacingUtilityController.h"
 
 #include <algorithm>
 
@@ -65,7 +64,7 @@ void LevelController::onCreate() {
         return;
     }
     levelManager->activeLevelSet = set;
-    racingUtilityController = Ref<RacingUtilityController>(RacingUtilityController::Instance());
+    racingUtilityController = IFinishParents::InstanceRef();
 
     const int levelCount = static_cast<int>(set->levels.size());
     activeLevelIndex =
@@ -91,7 +90,7 @@ void LevelController::onBegin() {
     if (current == nullptr) {
         return;
     }
-    RacingUtilityController* population = racingUtilityController.get();
+    const IFinishParents* population = racingUtilityController.get();
     SceneNode* finishParent = population != nullptr ? population->finishVisualsParentNode() : nullptr;
     SceneNode* laneParent = population != nullptr ? population->landingLaneParentNode() : nullptr;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/IFinishParents.h"
 #include "core/LevelManager.h"
 #include "core/SingletonMB.h"
 #include "platform/scene/Ref.h"
@@ -9,7 +10,6 @@
 namespace kr {
 
 class LandingLane;
-class RacingUtilityController;
 class SceneNode;
 class SceneObject;
 class SplinePath;
@@ -48,7 +48,7 @@ private:
     const LevelSet* chooseLevelSet() const;
 
     Ref<SplinePath> trackSpline_;
-    Ref<RacingUtilityController> racingUtilityController;
+    Ref<IFinishParents> racingUtilityController; // the track population
     Ref<LandingLane> m_LandingLane;
     Ref<SceneObject> levelCopy_;
 };

@@ -1,6 +1,7 @@
 #include "opponents/OpponentCartController.h"
 
 #include "carts/Cart.h"
+#include "carts/ICartRoster.h"
 #include "carts/PlayerCartController.h"
 #include "core/ABTestManager.h"
 #include "core/GameState.h"
@@ -12,7 +13,6 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
 #include "platform/spline/SplinePath.h"
-#include "race/CartManager.h"
 #include "track/TrackJunction.h"
 
 namespace kr {
@@ -106,8 +106,8 @@ void OpponentCartController::onFrame() {
 
     Vec3 velocity = sample.forward * cart->acceleration + sample.right * (steering * strength);
     if (isCatchingUp && isNearPlayer) {
-        const CartManager* roster = CartManager::Instance();
-        const PlayerCartController* player = roster != nullptr ? roster->playerCart.get() : nullptr;
+        const ICartRoster* roster = ICartRoster::Instance();
+        const PlayerCartController* player = roster != nullptr ? roster->PlayerCart() : nullptr;
         if (player != nullptr && sample.percent < player->activeTrackSample.percent) {
             const float dx = posH - player->cartRelativeTrackPosition.x;
             velocity = velocity + sample.right * ((kCatchupSideStep - std::fabs(dx)) * mathf::sign(dx));

@@ -5,13 +5,12 @@
 #include "core/ABTestManager.h"
 #include "core/GameState.h"
 #include "core/Helpers.h"
+#include "core/UpgradeType.h"
 #include "opponents/OpponentCartController.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
-#include "progression/UpgradeType.h"
-#include "progression/UserProgression.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "carts/ICartRoster.h"
+#include "core/IUserProgression.h"
 #include "core/SingletonMB.h"
 #include "opponents/AIDifficulty.h"
 #include "platform/core/CallbackList.h"
@@ -14,17 +16,17 @@ namespace kr {
 class Cart;
 class OpponentCartController;
 class PlayerCartController;
-class UserProgression;
 
 // The field of one race: creates the opponents and the player's kart, keeps the karts still racing
 // ranked by track progress every frame (index 0 leads), applies the player's speed upgrade to every
 // kart and to gravity, and records knock-outs.
-class CartManager : public SingletonMB<CartManager> {
+class CartManager : public SingletonMB<CartManager>, public ICartRoster {
 public:
     static constexpr const char* kTypeName = "CartManager";
+    using SingletonMB<CartManager>::Instance;    // not the interface's: the same manager, typed
     static constexpr float kSpawnHeight = 50.0f; // opponents wait up here until their start placement
 
-    std::shared_ptr<UserProgression> userProgression;
+    std::shared_ptr<IUserProgression> userProgression;
     float defaultGravity = -9.81f; // along world up, before the speed upgrade
     Template playerTemplate;
     int playerKills = 0;
@@ -45,7 +47,11 @@ public:
     void onFrame() override;
 
     void SpawnCarts();
-    void RegisterCart(Cart& cart);
+    void RegisterCart(Cart& cart) override;
+    PlayerCartController* PlayerCart() const override { return playerCart.get(); }
+    int ActiveCartCount() const override { return static_cast<int>(activeCarts.size()); }
+    int FinishedActors() const override { return finishedActors; }
+    void AddFinishedActor() override { finishedActors += 1; }
     void ToggleCartsActive(bool active, bool forceKinematic);
     void ApplySpeedUpgrade();
     void KillOpponent(OpponentCartController& opponent);

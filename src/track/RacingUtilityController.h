@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/IFinishParents.h"
 #include "core/SingletonMB.h"
 #include "platform/math/Vec2.h"
 #include "platform/scene/Ref.h"
@@ -26,9 +27,10 @@ class SplinePath;
 // kind spread over the main track by a slot lottery, and a few evenly spaced utilities on every
 // secondary track. Also owns the race-length figures that kart progress is measured by, the finish
 // marker, and the registry of utilities that carry opponent waypoints.
-class RacingUtilityController : public SingletonMB<RacingUtilityController> {
+class RacingUtilityController : public SingletonMB<RacingUtilityController>, public IFinishParents {
 public:
     static constexpr const char* kTypeName = "RacingUtilityController";
+    using SingletonMB<RacingUtilityController>::Instance; // not the interface's: the same manager, typed
 
     // One utility kind as it takes part in this race.
     class ObjectUsed {
@@ -97,8 +99,8 @@ public:
     // The free-slot draw of the main track; nullopt when no free slot is left within the limit.
     std::optional<int> GetUtilityIndex(float maxDst);
 
-    SceneNode* finishVisualsParentNode() const;
-    SceneNode* landingLaneParentNode() const;
+    SceneNode* finishVisualsParentNode() const override;
+    SceneNode* landingLaneParentNode() const override;
     const std::vector<ObjectUsed>& objectsUsed() const { return objectsUsed_; }
     const ObjectDataMap& objectDatas() const { return objectDatas_; }
     const std::vector<Ref<SplinePath>>& secondaryTracks() const { return secondaryTracks_; }

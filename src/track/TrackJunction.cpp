@@ -1,21 +1,20 @@
 #include "track/TrackJunction.h"
 
-#include "carts/CartController.h"
-#include "carts/PlayerCartController.h"
 #include "core/Helpers.h"
-#include "opponents/OpponentCartController.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/spline/SplinePath.h"
+#include "track/ILaneSwitchTaker.h"
+#include "track/ITrackFollower.h"
 
 namespace kr {
 
-CartController* TrackJunction::controllerOf(const Collider& collider) {
-    return collider.object().getComponentInParent<CartController>();
+ITrackFollower* TrackJunction::controllerOf(const Collider& collider) {
+    return collider.object().getComponentInParent<ITrackFollower>();
 }
 
 void TrackJunction::onVolumeEnter(Collider& other) {
-    CartController* controller = controllerOf(other);
+    ITrackFollower* controller = controllerOf(other);
     if (controller == nullptr) {
         return;
     }
@@ -24,9 +23,9 @@ void TrackJunction::onVolumeEnter(Collider& other) {
     } else {
         controller->SetActiveTrackSpline(junctionTargetTrack.get());
     }
-    if (auto* player = dynamic_cast<PlayerCartController*>(controller)) {
+    if (auto* player = dynamic_cast<ILaneSwitchTaker*>(controller)) {
         if (openJunction) {
-            player->laneSwitchPossible = true;
+            player->SetLaneSwitchPossible(true);
         } else {
             player->ForceUpdateTrackPosition();
         }
@@ -34,11 +33,11 @@ void TrackJunction::onVolumeEnter(Collider& other) {
 }
 
 void TrackJunction::onVolumeExit(Collider& other) {
-    auto* player = dynamic_cast<PlayerCartController*>(controllerOf(other));
+    auto* player = dynamic_cast<ILaneSwitchTaker*>(controllerOf(other));
     if (player == nullptr || !openJunction) {
         return;
     }
-    player->laneSwitchPossible = false;
+    player->SetLaneSwitchPossible(false);
     helpers::SuperInvoke(
         *this,
         [] {

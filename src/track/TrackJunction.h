@@ -5,8 +5,8 @@
 
 namespace kr {
 
-class CartController;
 class Collider;
+class ITrackFollower;
 class SplinePath;
 
 // A trigger volume at the mouth of a branch. A closed junction moves every kart that enters onto the
@@ -25,7 +25,7 @@ public:
     void onVolumeExit(Collider& other) override;
 
     // The kart controller on the collider's object or its ancestors, or null.
-    static CartController* controllerOf(const Collider& collider);
+    static ITrackFollower* controllerOf(const Collider& collider);
 };
 
 } // namespace kr

@@ -1,8 +1,8 @@
 #include "track/UILaneSwitchNotifier.h"
 
-#include "carts/PlayerCartController.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
+#include "track/ILaneSwitchTaker.h"
 #include "track/TrackJunction.h"
 
 namespace kr {
@@ -22,7 +22,7 @@ void UILaneSwitchNotifier::onVolumeEnter(Collider& other) {
     if (!trackJunction) {
         trackJunction = object().getComponentInParent<TrackJunction>();
     }
-    if (trackJunction == nullptr || other.object().getComponentInParent<PlayerCartController>() == nullptr) {
+    if (trackJunction == nullptr || other.object().getComponentInParent<ILaneSwitchTaker>() == nullptr) {
         return;
     }
     // HUD: UserInterfaceController::Instance()->ToggleLaneSwitchActive(true) and

@@ -1,4 +1,4 @@
-#include "progression/UpgradeType.h"
+#include "core/UpgradeType.h"
 
 namespace kr {
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/ManagerInterface.h"
+
+namespace kr {
+
+class Cart;
+class PlayerCartController;
+
+// The race roster as the karts see it: a new kart body reports in, the landing takes the next
+// finishing place, and the glides and the opponents read the player's kart. The roster (CartManager)
+// implements it; the karts may not name it, since it creates them.
+class ICartRoster : public ManagerInterface<ICartRoster> {
+public:
+    virtual ~ICartRoster() = default;
+
+    virtual void RegisterCart(Cart& cart) = 0;
+    virtual PlayerCartController* PlayerCart() const = 0;
+    // The karts still in the race, and how many of them have started their landing.
+    virtual int ActiveCartCount() const = 0;
+    virtual int FinishedActors() const = 0;
+    virtual void AddFinishedActor() = 0;
+};
+
+} // namespace kr
