@@ -5,23 +5,17 @@
 namespace kr {
 
 ContentResult<GameSettings> GameSettings::load(const std::filesystem::path& file) {
-    const ContentReader root = ContentReader::openFile(file);
+    const ContentReader root = ContentReader::openFile(file, ContentReader::assetName(file.filename()));
     GameSettings settings;
     settings.mainSceneName = root.get<std::string>("mainSceneName");
     settings.noStartScreenSceneName = root.get<std::string>("noStartScreenSceneName");
-    settings.preGameDelaySeconds = root.get<int>("preGameDelaySeconds");
-    settings.opponentKillCoinAmount = root.get<int>("opponentKillCoinAmount");
+    settings.preGameDelaySeconds = root.get<int>("preGameDelaySeconds", {0.0, 60.0});
+    settings.opponentKillCoinAmount = root.get<int>("opponentKillCoinAmount", {0.0, 100000.0});
     if (settings.mainSceneName.empty()) {
         root.fail("mainSceneName", "must name a scene");
     }
     if (settings.noStartScreenSceneName.empty()) {
         root.fail("noStartScreenSceneName", "must name a scene");
-    }
-    if (settings.preGameDelaySeconds < 0) {
-        root.fail("preGameDelaySeconds", "must not be negative");
-    }
-    if (settings.opponentKillCoinAmount < 0) {
-        root.fail("opponentKillCoinAmount", "must not be negative");
     }
     if (auto error = root.finish()) {
         return *error;
