@@ -316,7 +316,8 @@ public:
     std::string message; // why parsing stopped
 
 private:
-    // Deep nesting is refused before it is built: the document's own copies and comparisons recurse.
+    // Deep nesting is refused before it is built: copying a value recurses, and an object copies its
+    // members whenever it grows, so a deep member followed by another one overflowed the stack.
     bool open(Json container) {
         if (stack_.size() >= ContentReader::kMaxDepth) {
             message =
@@ -579,7 +580,8 @@ bool ContentReader::inRange(const Json& value, const std::string& path, const Co
         if (number >= range.min && number <= range.max) {
             return true;
         }
-        context_->fail(path, value.dump() + " is outside [" + formatNumber(range.min) + ", " +
+        const std::string shown = value.is_number_float() ? formatNumber(number) : value.dump();
+        context_->fail(path, shown + " is outside [" + formatNumber(range.min) + ", " +
                                  formatNumber(range.max) + "]");
         return false;
     }
