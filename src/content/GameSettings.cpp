@@ -3,9 +3,9 @@
 #include "platform/core/ContentReader.h"
 
 namespace kr {
+namespace {
 
-ContentResult<GameSettings> GameSettings::load(const std::filesystem::path& file) {
-    const ContentReader root = ContentReader::openFile(file, ContentReader::assetName(file.filename()));
+ContentResult<GameSettings> read(const ContentReader& root) {
     GameSettings settings;
     settings.mainSceneName = root.get<std::string>("mainSceneName");
     settings.noStartScreenSceneName = root.get<std::string>("noStartScreenSceneName");
@@ -21,6 +21,16 @@ ContentResult<GameSettings> GameSettings::load(const std::filesystem::path& file
         return *error;
     }
     return settings;
+}
+
+} // namespace
+
+ContentResult<GameSettings> GameSettings::load(const std::filesystem::path& file) {
+    return read(ContentReader::openFile(file, ContentReader::assetName(file.filename())));
+}
+
+ContentResult<GameSettings> GameSettings::fromText(std::string_view text, std::string fileName) {
+    return read(ContentReader::fromText(text, std::move(fileName)));
 }
 
 } // namespace kr

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace kr {
 
@@ -16,6 +17,7 @@ struct GameSettings {
 
     // Messages name the file as assets/<its name>.
     static ContentResult<GameSettings> load(const std::filesystem::path& file);
+    static ContentResult<GameSettings> fromText(std::string_view text, std::string fileName);
 };
 
 } // namespace kr

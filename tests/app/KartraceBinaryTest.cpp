@@ -123,7 +123,7 @@ TEST(KartraceBinary, AnyBrokenContentFileStopsTheGameAtStart) {
         {"karts.json", [](auto& j) { j["opponent"]["body"]["mass"] = 2147483648.0; },
          "kartrace: assets/karts.json: opponent.body.mass: 2147483648 is outside [0.1, 100]"},
         {"karts.json", [](auto& j) { j["opponent"]["steeringClamp"] = 2147483648.0; },
-         "kartrace: assets/karts.json: opponent.steeringClamp: 2147483648 is outside [0, 50]"},
+         "kartrace: assets/karts.json: opponent.steeringClamp: 2147483648 is outside [0, 10]"},
         {"karts.json", [&](auto& j) { j["cart"]["boost"] = nlohmann::ordered_json::parse(deep); },
          "kartrace: assets/karts.json: invalid JSON: nested deeper than 64 levels"},
         {"difficulty.json", [](auto& j) { j["difficulties"][2]["targetBoostsProbability"] = 3; },

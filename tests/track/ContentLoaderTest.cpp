@@ -113,11 +113,11 @@ TEST(TrackContentLoader, ValuesOutsideTheirRangeAreRefusedWithTheRange) {
         {"levels/meadow.json", [](auto& j) { j["track"][5]["position"][1] = 1e30; },
          "assets/levels/meadow.json: track[5].position[1]: 1e+30 is outside [-5000, 5000]"},
         {"levels/canyon.json", [](auto& j) { j["track"][3]["width"] = 2147483648.0; },
-         "assets/levels/canyon.json: track[3].width: 2147483648 is outside [2, 60]"},
+         "assets/levels/canyon.json: track[3].width: 2147483648 is outside [6, 60]"},
         {"levels/alpine.json", [](auto& j) { j["secondaryTracks"][0]["spread"] = 2147483648.0; },
          "assets/levels/alpine.json: secondaryTracks[0].spread: 2147483648 is outside [1, 200]"},
         {"levels/alpine.json", [](auto& j) { j["secondaryTracks"][0]["width"] = 0; },
-         "assets/levels/alpine.json: secondaryTracks[0].width: 0 is outside [2, 60]"},
+         "assets/levels/alpine.json: secondaryTracks[0].width: 0 is outside [6, 60]"},
         {"levels/coast.json",
          [](auto& j) {
              j["track"] = nlohmann::ordered_json::array();

@@ -15,7 +15,9 @@ std::shared_ptr<const KartContent>& installedContent() {
 constexpr size_t kMaxCurveKeys = 64;
 constexpr ContentRange kCurveNumber{-1000.0, 1000.0};
 constexpr size_t kMaxDifficulties = 32;
-constexpr ContentRange kCruiseSpeed{1.0, 200.0}; // units per second
+// Units per second: slower than the minimum, a kart does not reach the end of an authored track
+// within the race's time limit.
+constexpr ContentRange kCruiseSpeed{15.0, 200.0};
 
 // A curve is written as its keys: [time, value] or [time, value, inTangent, outTangent], in time order.
 Curve readCurve(const ContentReader& parent, std::string_view field) {
@@ -64,7 +66,7 @@ float readProbability(const ContentReader& reader, std::string_view field) {
 
 KartBodyTuning readBody(const ContentReader& reader) {
     KartBodyTuning body;
-    body.colliderSize = reader.get<Vec3>("colliderSize", {0.1, 20.0});
+    body.colliderSize = reader.get<Vec3>("colliderSize", {0.5, 20.0});
     body.mass = reader.get<float>("mass", {0.1, 100.0});
     body.color = reader.get<Color>("color");
     body.visualsOffset = reader.get<Vec3>("visualsOffset", {-10.0, 10.0});
@@ -111,7 +113,8 @@ OpponentTuning readOpponent(const ContentReader& reader) {
     opponent.body = readBody(reader.object("body"));
     opponent.startAdvantage = readRange(reader, "startAdvantage", {0.0, 1.0});
     opponent.acceleration = readRange(reader, "acceleration", kCruiseSpeed);
-    opponent.steeringClamp = reader.get<float>("steeringClamp", {0.0, 50.0});
+    // Wider, an opponent steers off the edge of the narrower authored tracks and never finishes.
+    opponent.steeringClamp = reader.get<float>("steeringClamp", {0.0, 10.0});
     opponent.steeringStrength = reader.get<float>("steeringStrength", {0.0, 100.0});
     opponent.steeringMultiplier = reader.get<float>("steeringMultiplier", {0.0, 100.0});
     opponent.steeringVolatility = readRange(reader, "steeringVolatility", {0.0, 10.0});

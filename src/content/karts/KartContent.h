@@ -38,7 +38,7 @@ struct CartTuning {
 
 // The body and the visible parts of one kind of kart.
 struct KartBodyTuning {
-    Vec3 colliderSize{1.5f, 1.0f, 2.5f}; // units, [0.1, 20] each
+    Vec3 colliderSize{1.5f, 1.0f, 2.5f}; // units, [0.5, 20] each
     float mass = 1.0f;                   // [0.1, 100]
     Color color = Color::white();
     Vec3 visualsOffset{0.0f, -0.5f, 0.0f}; // units, [-10, 10] each: visuals root below the body centre
@@ -46,7 +46,7 @@ struct KartBodyTuning {
 
 struct PlayerTuning {
     KartBodyTuning body;
-    float acceleration = 30.0f;           // cruise speed, units per second, [1, 200]
+    float acceleration = 30.0f;           // cruise speed, units per second, [15, 200]
     float startDistance = 20.0f;          // units from the start of the main track, [0, 1000]
     float steeringStrength = 18.0f;       // target offset per world unit of pointer travel, [0.01, 1000]
     float steeringAmount = 5.0f;          // lateral speed per unit of lateral error, [0.01, 100]
@@ -61,8 +61,8 @@ struct PlayerTuning {
 struct OpponentTuning {
     KartBodyTuning body;
     Vec2 startAdvantage{0.01f, 0.05f};     // percent of the main track, [0, 1] each, minimum first
-    Vec2 acceleration{27.0f, 31.0f};       // cruise speed range, units per second, [1, 200] each
-    float steeringClamp = 5.0f;            // units either side of the centre line, [0, 50]
+    Vec2 acceleration{27.0f, 31.0f};       // cruise speed range, units per second, [15, 200] each
+    float steeringClamp = 5.0f;            // units either side of the centre line, [0, 10]
     float steeringStrength = 2.5f;         // per second, [0, 100]
     float steeringMultiplier = 8.0f;       // units of noise amplitude, [0, 100]
     Vec2 steeringVolatility{0.1f, 0.3f};   // noise time scale range, per second, [0, 10] each

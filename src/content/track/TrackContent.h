@@ -24,9 +24,9 @@ namespace kr {
 // Every field's valid range is checked when the file is read; a list's length is bounded too.
 struct TrackPointDef {
     Vec3 position;       // world units, each axis in [-5000, 5000]
-    float width = 14.0f; // world units, [2, 60]
-    float bankDegrees =
-        0.0f; // (-60, 60); roll toward the inside of a curve: positive tilts the right edge down
+    float width = 14.0f; // world units, [6, 60]
+    // Roll toward the inside of a curve, [-45, 45]; positive tilts the right edge down.
+    float bankDegrees = 0.0f;
 };
 
 // A lane that leaves the main track and runs back into it, laid out relative to the main track.
@@ -37,7 +37,7 @@ struct SecondaryTrackDef {
     bool left = true;         // which side it leaves on
     float spread = 20.0f;     // world units, [1, 200]: widest distance from the main centre line
     float rise = 0.0f;        // world units, [-50, 50]: extra height in the middle of the branch
-    float width = 12.0f;      // world units, [2, 60]
+    float width = 12.0f;      // world units, [6, 60]
     bool hasJunction = true;
     bool openJunction = true;
     std::string jumpTarget; // another secondary track, or empty

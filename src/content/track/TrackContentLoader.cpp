@@ -48,7 +48,7 @@ ContentError errorAt(const std::string& file, std::string field, std::string mes
 constexpr ContentRange kWorldCoordinate{-5000.0, 5000.0};
 constexpr ContentRange kLocalOffset{-100.0, 100.0}; // world units, around a utility or pad
 constexpr ContentRange kPercent{0.0, 1.0};
-constexpr ContentRange kTrackWidth{2.0, 60.0};
+constexpr ContentRange kTrackWidth{6.0, 60.0}; // narrower, karts steer off it and never finish
 constexpr size_t kMaxTrackPoints = 256;
 constexpr float kMaxTrackLength = 20000.0f; // world units: over ten minutes of racing
 constexpr size_t kMaxSecondaryTracks = 8;
@@ -147,10 +147,8 @@ ContentResult<LevelDef> levelDefFromText(std::string_view text, const std::strin
         TrackPointDef def;
         def.position = point.get<Vec3>("position", kWorldCoordinate);
         def.width = point.get("width", 14.0f, kTrackWidth);
-        def.bankDegrees = point.get("bank", 0.0f);
-        if (std::fabs(def.bankDegrees) >= 60.0f) {
-            point.fail("bank", "must lie between -60 and 60 degrees");
-        }
+        // Banked steeper along a stretch, karts slide off the track and never finish.
+        def.bankDegrees = point.get("bank", 0.0f, {-45.0, 45.0});
         level.track.push_back(def);
     }
     if (root.ok() && level.track.size() < 4) {
