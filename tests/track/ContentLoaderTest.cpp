@@ -127,7 +127,14 @@ TEST(TrackContentLoader, ValuesOutsideTheirRangeAreRefusedWithTheRange) {
          },
          "assets/levels/coast.json: track: has 300 elements, more than 256"},
         {"levels/coast.json", zigzag,
-         "assets/levels/coast.json: track: the track is longer than 20000 world units"},
+         "assets/levels/coast.json: track: the track is 424000 world units long, outside [100, 20000]"},
+        {"levels/coast.json",
+         [](auto& j) {
+             for (auto& point : j["track"]) {
+                 point["position"] = {0.0, 20.0, 0.0};
+             }
+         },
+         "assets/levels/coast.json: track: the track is 0 world units long, outside [100, 20000]"},
         {"utilities.json", [](auto& j) { j["population"]["utilityCount"] = 2147483647; },
          "assets/utilities.json: population.utilityCount: 2147483647 is outside [0, 200]"},
         {"landing_pads.json", [](auto& j) { j["pads"][0]["xSize"] = 1e30; },

@@ -82,7 +82,7 @@ struct LevelDef {
     std::string id;   // the file's stem
     std::string file; // as named in messages
     std::string name;
-    std::vector<TrackPointDef> track;               // 4 to 256 points, at most 20000 world units long
+    std::vector<TrackPointDef> track;               // 4 to 256 points, 100 to 20000 world units long
     std::vector<SecondaryTrackDef> secondaryTracks; // at most 8
     FinishDef finish;
     LaneLookDef landingLane;

@@ -50,7 +50,10 @@ constexpr ContentRange kLocalOffset{-100.0, 100.0}; // world units, around a uti
 constexpr ContentRange kPercent{0.0, 1.0};
 constexpr ContentRange kTrackWidth{6.0, 60.0}; // narrower, karts steer off it and never finish
 constexpr size_t kMaxTrackPoints = 256;
-constexpr float kMaxTrackLength = 20000.0f; // world units: over ten minutes of racing
+// World units along the main track's points: a race of a few seconds to over ten minutes. A track of
+// no length gives a race that nobody finishes.
+constexpr float kMinTrackLength = 100.0f;
+constexpr float kMaxTrackLength = 20000.0f;
 constexpr size_t kMaxSecondaryTracks = 8;
 constexpr size_t kMaxSceneryProps = 512;
 constexpr size_t kMaxTemplates = 128;
@@ -154,9 +157,12 @@ ContentResult<LevelDef> levelDefFromText(std::string_view text, const std::strin
     if (root.ok() && level.track.size() < 4) {
         root.fail("track", "a main track needs at least four points");
     }
-    if (root.ok() && polylineLength(level.track) > kMaxTrackLength) {
-        root.fail("track", "the track is longer than " + std::to_string(static_cast<int>(kMaxTrackLength)) +
-                               " world units");
+    if (const float length = polylineLength(level.track);
+        root.ok() && !(length >= kMinTrackLength && length <= kMaxTrackLength)) {
+        root.fail("track", "the track is " + std::to_string(static_cast<int>(length)) +
+                               " world units long, outside [" +
+                               std::to_string(static_cast<int>(kMinTrackLength)) + ", " +
+                               std::to_string(static_cast<int>(kMaxTrackLength)) + "]");
     }
 
     if (root.has("secondaryTracks")) {
