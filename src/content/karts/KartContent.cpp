@@ -2,8 +2,6 @@
 
 #include "platform/core/ContentReader.h"
 
-#include <cmath>
-
 namespace kr {
 namespace {
 

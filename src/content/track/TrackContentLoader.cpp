@@ -2,7 +2,6 @@
 #include "platform/core/ContentReader.h"
 
 #include <algorithm>
-#include <cmath>
 #include <fstream>
 #include <sstream>
 

@@ -56,6 +56,7 @@ struct ContentRange {
 //             Level& out = set.levels.emplace_back();
 //             out.name = level.get<std::string>("name");       // required
 //             out.night = level.get("night", false);           // optional, with its default
+//             out.laps = level.get<int>("laps", {1, 9});       // required, within its valid range
 //             out.kind = level.choice<Kind>("kind", {{"Boosts", Kind::Boosts}, {"Slows", Kind::Slows}});
 //             const kr::ContentReader track = level.object("track");
 //             for (const kr::ContentReader& point : track.array("points")) {
@@ -73,10 +74,10 @@ struct ContentRange {
 //
 // Value forms: bool, int (a JSON integer; 2.5 is an error), float and double (any number), string,
 // Vec2 [x, y], Vec3 [x, y, z], Color [r, g, b], [r, g, b, a], "#RRGGBB" or "#RRGGBBAA", Quat as Euler
-// degrees [x, y, z], and std::vector of any of these. A document nested deeper than kMaxDepth is
-// rejected before it is built. Errors read "file: field: what is wrong" with
+// degrees [x, y, z], and std::vector of any of these. Errors read "file: field: what is wrong" with
 // the field as a path such as levels[2].track.points[5].position. Duplicate fields in one object are
-// errors too, since JSON readers silently keep only one of them.
+// errors too, since JSON readers silently keep only one of them, and so is a document nested deeper
+// than kMaxDepth, which is refused before it is built.
 //
 // Readers are cheap handles onto one parsed file; copies share it and its error.
 class ContentReader {
