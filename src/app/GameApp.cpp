@@ -3,6 +3,7 @@
 #include "content/AssetFolder.h"
 #include "content/GameContent.h"
 #include "content/GameScenes.h"
+#include "content/karts/KartContent.h"
 #include "content/track/TrackContent.h"
 #include "core/GameState.h"
 #include "platform/core/DataFolder.h"
@@ -34,6 +35,8 @@ GameApp::~GameApp() {
 }
 
 bool GameApp::start(std::string& error) {
+    // Every content file, each level included, is read and checked here, before the first frame: a
+    // broken file stops the game at once, not when a race reaches for it.
     ContentResult<GameContent> content = GameContent::load(AssetFolder::path());
     if (!content) {
         error = content.error().text();
@@ -44,7 +47,13 @@ bool GameApp::start(std::string& error) {
         error = track.error().text();
         return false;
     }
+    ContentResult<KartContent> karts = KartContent::load(AssetFolder::path());
+    if (!karts) {
+        error = karts.error().text();
+        return false;
+    }
     TrackContent::install(track.value());
+    KartContent::install(std::make_shared<const KartContent>(std::move(karts).value()));
     GameScenes::registerAll(engine_.scenes(),
                             std::make_shared<const GameContent>(std::move(content).value()));
     engine_.loadSceneNow("Preload");

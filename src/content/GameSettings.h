@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace kr {
 
@@ -11,10 +12,12 @@ namespace kr {
 struct GameSettings {
     std::string mainSceneName = "Main_Small";                   // the ordinary race scene
     std::string noStartScreenSceneName = "ABNoStartScreenMain"; // race scene of the no-start-screen variant
-    int preGameDelaySeconds = 0;                                // start button to the release of the karts
-    int opponentKillCoinAmount = 0;                             // coins per knock-out, before the multiplier
+    int preGameDelaySeconds = 0;    // [0, 60]: start button to the release of the karts
+    int opponentKillCoinAmount = 0; // [0, 100000]: coins per knock-out, before the multiplier
 
+    // Messages name the file as assets/<its name>.
     static ContentResult<GameSettings> load(const std::filesystem::path& file);
+    static ContentResult<GameSettings> fromText(std::string_view text, std::string fileName);
 };
 
 } // namespace kr

@@ -10,9 +10,9 @@ namespace {
 
 Curve readCurve(const ContentReader& record, std::string_view field) {
     std::vector<CurveKey> keys;
-    for (const ContentReader& key : record.array(field)) {
-        keys.push_back({key.get<float>("time"), key.get<float>("value"), key.get("inTangent", 0.0f),
-                        key.get("outTangent", 0.0f)});
+    for (const ContentReader& key : record.array(field, 64)) {
+        keys.push_back({key.get<float>("time", {0.0, 1.0}), key.get<float>("value", {0.0, 1e9}),
+                        key.get("inTangent", 0.0f, {-1e9, 1e9}), key.get("outTangent", 0.0f, {-1e9, 1e9})});
     }
     if (keys.empty()) {
         record.fail(field, "needs at least one key");
@@ -32,19 +32,16 @@ ContentResult<UserProgression> read(const ContentReader& root) {
         {ToString(UpgradeType::Coins), UpgradeType::Coins},
     };
     UserProgression progression;
-    for (const ContentReader& record : root.array("upgrades")) {
+    for (const ContentReader& record : root.array("upgrades", 16)) {
         const UpgradeType type = record.choice<UpgradeType>("type", typeNames);
         UpgradeProcedural upgrade;
         upgrade.info = record.get<std::string>("info");
-        upgrade.valueRange = record.get<Vec2>("valueRange");
-        upgrade.displayRange = record.get<Vec2>("displayRange");
+        upgrade.valueRange = record.get<Vec2>("valueRange", {0.0, 100.0});
+        upgrade.displayRange = record.get<Vec2>("displayRange", {-1e6, 1e6});
         upgrade.displaySuffix = record.get("displaySuffix", "");
-        upgrade.stages = record.get<int>("stages");
+        // At least 1: the stage fraction divides by the stage count.
+        upgrade.stages = record.get<int>("stages", {1.0, 1000.0});
         upgrade.cost = readCurve(record, "cost");
-        // The stage fraction divides by the stage count.
-        if (upgrade.stages < 1) {
-            record.fail("stages", "must be at least 1");
-        }
         if (!root.ok()) {
             break;
         }
@@ -66,7 +63,7 @@ ContentResult<UserProgression> read(const ContentReader& root) {
 } // namespace
 
 ContentResult<UserProgression> UpgradeTableLoader::load(const std::filesystem::path& file) {
-    return read(ContentReader::openFile(file));
+    return read(ContentReader::openFile(file, ContentReader::assetName(file.filename())));
 }
 
 ContentResult<UserProgression> UpgradeTableLoader::fromText(std::string_view text, std::string fileName) {

@@ -91,7 +91,7 @@ const char* const kOneKey = R"([{"time": 0, "value": 100}])";
 INSTANTIATE_TEST_SUITE_P(
     Cases, UpgradeTableRejects,
     ::testing::Values(BadTable{"NoStages", withCoins("0", kOneKey),
-                               "upgrades.json: upgrades[1].stages: must be at least 1"},
+                               "upgrades.json: upgrades[1].stages: 0 is outside [1, 1000]"},
                       BadTable{"MissingType", table(kSpeed), "upgrades.json: upgrades: no record for Coins"},
                       BadTable{"TwiceTheSameType", table(std::string(kSpeed) + "," + kSpeed + "," + kCoins),
                                "upgrades.json: upgrades[1].type: a second record for Speed"},
@@ -110,8 +110,7 @@ TEST(GameSettings, RejectsANegativeDelay) {
     const ContentResult<GameSettings> settings = GameSettings::load(folder / "game.json");
 
     ASSERT_FALSE(settings.ok());
-    EXPECT_EQ(settings.error().field, "preGameDelaySeconds");
-    EXPECT_EQ(settings.error().message, "must not be negative");
+    EXPECT_EQ(settings.error().text(), "assets/game.json: preGameDelaySeconds: -1 is outside [0, 60]");
 }
 
 // The real scenes from the shipped content: Preload hands over to a race whose GameState carries the

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <fstream>
+#include <functional>
 
 #include <sys/wait.h>
 
@@ -102,6 +105,52 @@ TEST(KartraceBinary, BrokenContentFileIsNamedAndTheGameDoesNotStart) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("game.json: noStartScreenSceneName: "), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
+}
+
+// Every content file is read and checked at start: an error in any of them, the kart files and the
+// last level of the set included, stops the game before its first frame with status 1 and the file,
+// the field and what is wrong. (Kart errors used to be logged while the race went on with no karts.)
+TEST(KartraceBinary, AnyBrokenContentFileStopsTheGameAtStart) {
+    struct Case {
+        std::string file; // under assets/
+        std::function<void(nlohmann::ordered_json&)> breakIt;
+        std::string expected; // the whole error line
+    };
+    const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+    const Case cases[] = {
+        {"karts.json", [](auto& j) { j["roster"]["opponentCount"] = -1; },
+         "kartrace: assets/karts.json: roster.opponentCount: -1 is outside [0, 32]"},
+        {"karts.json", [](auto& j) { j["opponent"]["body"]["mass"] = 2147483648.0; },
+         "kartrace: assets/karts.json: opponent.body.mass: 2147483648 is outside [0.1, 100]"},
+        {"karts.json", [](auto& j) { j["opponent"]["steeringClamp"] = 2147483648.0; },
+         "kartrace: assets/karts.json: opponent.steeringClamp: 2147483648 is outside [0, 10]"},
+        {"karts.json", [&](auto& j) { j["cart"]["boost"] = nlohmann::ordered_json::parse(deep); },
+         "kartrace: assets/karts.json: invalid JSON: nested deeper than 64 levels"},
+        {"difficulty.json", [](auto& j) { j["difficulties"][2]["targetBoostsProbability"] = 3; },
+         "kartrace: assets/difficulty.json: difficulties[2].targetBoostsProbability: must be -1 (never) or "
+         "between 0 and 1"},
+        {"difficulty.json", [](auto& j) { j["difficulties"] = nlohmann::ordered_json::array(); },
+         "kartrace: assets/difficulty.json: difficulties: at least one record is needed"},
+        // The last level of the default set, which a new player reaches only after three races.
+        {"levels/alpine.json", [](auto& j) { j["track"][10]["position"][0] = -1e9; },
+         "kartrace: assets/levels/alpine.json: track[10].position[0]: -1e+09 is outside [-5000, 5000]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        TempFolder folder;
+        std::filesystem::copy(KARTRACE_SOURCE_ASSETS, folder / "assets",
+                              std::filesystem::copy_options::recursive);
+        nlohmann::ordered_json json = nlohmann::ordered_json::parse(folder.read("assets/" + c.file));
+        c.breakIt(json);
+        folder.write("assets/" + c.file, json.dump(2));
+
+        const RunResult run = runKartrace(folder, "--headless --autostart --frames 30 " + dataDir(folder),
+                                          "KARTRACE_ASSETS_DIR='" + (folder / "assets").string() + "'");
+
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, c.expected + "\n");
+        EXPECT_EQ(run.out, "") << "no frame ran";
+    }
 }
 
 // The windowed game on Mesa's offscreen driver: a real window, GL context and clear, no X server.

@@ -16,7 +16,7 @@ namespace {
 struct BrokenFile {
     std::string file; // under assets/
     std::function<void(nlohmann::ordered_json&)> breakIt;
-    std::string expectedPrefix; // "file: field"
+    std::string expectedPrefix; // "file: field", or the whole message
 };
 
 // A copy of the game's assets in which one file is broken.
@@ -95,6 +95,60 @@ TEST(TrackContentLoader, AWrongFieldNamesTheFileAndTheField) {
         const std::string text = content.error().text();
         EXPECT_EQ(text.rfind(cases[i].expectedPrefix, 0), 0u) << text;
         EXPECT_GT(text.size(), cases[i].expectedPrefix.size()) << "says what is wrong";
+    }
+}
+
+// Values that used to load and then hang the game or exhaust its memory while it built the track
+// (a point a billion units out, a height of 1e30) or gave races that never end (counts, widths and
+// spreads of 2^31) are refused when the file is read, with the range they break.
+TEST(TrackContentLoader, ValuesOutsideTheirRangeAreRefusedWithTheRange) {
+    const auto zigzag = [](auto& j) {
+        for (size_t i = 0; i < j["track"].size(); ++i) {
+            j["track"][i]["position"] = {i % 2 == 0 ? -4000.0 : 4000.0, 20.0, 10.0 * static_cast<double>(i)};
+        }
+    };
+    const std::vector<BrokenFile> cases = {
+        {"levels/meadow.json", [](auto& j) { j["track"][5]["position"][0] = -1e9; },
+         "assets/levels/meadow.json: track[5].position[0]: -1e+09 is outside [-5000, 5000]"},
+        {"levels/meadow.json", [](auto& j) { j["track"][5]["position"][1] = 1e30; },
+         "assets/levels/meadow.json: track[5].position[1]: 1e+30 is outside [-5000, 5000]"},
+        {"levels/canyon.json", [](auto& j) { j["track"][3]["width"] = 2147483648.0; },
+         "assets/levels/canyon.json: track[3].width: 2147483648 is outside [6, 60]"},
+        {"levels/alpine.json", [](auto& j) { j["secondaryTracks"][0]["spread"] = 2147483648.0; },
+         "assets/levels/alpine.json: secondaryTracks[0].spread: 2147483648 is outside [1, 200]"},
+        {"levels/alpine.json", [](auto& j) { j["secondaryTracks"][0]["width"] = 0; },
+         "assets/levels/alpine.json: secondaryTracks[0].width: 0 is outside [6, 60]"},
+        {"levels/coast.json",
+         [](auto& j) {
+             j["track"] = nlohmann::ordered_json::array();
+             for (int i = 0; i < 300; ++i) {
+                 j["track"].push_back({{"position", {0.0, 20.0, 5.0 * i}}});
+             }
+         },
+         "assets/levels/coast.json: track: has 300 elements, more than 256"},
+        {"levels/coast.json", zigzag,
+         "assets/levels/coast.json: track: the track is 424000 world units long, outside [100, 20000]"},
+        {"levels/coast.json",
+         [](auto& j) {
+             for (auto& point : j["track"]) {
+                 point["position"] = {0.0, 20.0, 0.0};
+             }
+         },
+         "assets/levels/coast.json: track: the track is 0 world units long, outside [100, 20000]"},
+        {"utilities.json", [](auto& j) { j["population"]["utilityCount"] = 2147483647; },
+         "assets/utilities.json: population.utilityCount: 2147483647 is outside [0, 200]"},
+        {"landing_pads.json", [](auto& j) { j["pads"][0]["xSize"] = 1e30; },
+         "assets/landing_pads.json: pads[0].xSize: 1e+30 is outside [0.5, 500]"},
+        {"level_sets.json", [](auto& j) { j["landingLane"]["length"] = 1e9; },
+         "assets/level_sets.json: landingLane.length: 1e+09 is outside [1, 1000]"},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].expectedPrefix);
+        const BrokenAssets assets("range" + std::to_string(i));
+        assets.edit(cases[i].file, cases[i].breakIt);
+        const auto content = TrackContent::load(assets.dir());
+        ASSERT_FALSE(content.ok());
+        EXPECT_EQ(content.error().text(), cases[i].expectedPrefix);
     }
 }
 

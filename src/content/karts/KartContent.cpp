@@ -2,9 +2,6 @@
 
 #include "platform/core/ContentReader.h"
 
-#include <cmath>
-#include <utility>
-
 namespace kr {
 namespace {
 
@@ -13,11 +10,18 @@ std::shared_ptr<const KartContent>& installedContent() {
     return content;
 }
 
+constexpr size_t kMaxCurveKeys = 64;
+constexpr ContentRange kCurveNumber{-1000.0, 1000.0};
+constexpr size_t kMaxDifficulties = 32;
+// Units per second: slower than the minimum, a kart does not reach the end of an authored track
+// within the race's time limit.
+constexpr ContentRange kCruiseSpeed{15.0, 200.0};
+
 // A curve is written as its keys: [time, value] or [time, value, inTangent, outTangent], in time order.
 Curve readCurve(const ContentReader& parent, std::string_view field) {
     std::vector<CurveKey> keys;
-    for (const ContentReader& key : parent.array(field)) {
-        const std::vector<float> numbers = key.as<std::vector<float>>();
+    for (const ContentReader& key : parent.array(field, kMaxCurveKeys)) {
+        const std::vector<float> numbers = key.as<std::vector<float>>(kCurveNumber);
         if (numbers.size() != 2 && numbers.size() != 4) {
             key.fail("", "a key is [time, value] or [time, value, inTangent, outTangent]");
             return {};
@@ -41,24 +45,8 @@ Curve readCurve(const ContentReader& parent, std::string_view field) {
     return Curve(std::move(keys));
 }
 
-float readPositive(const ContentReader& reader, std::string_view field) {
-    const float value = reader.get<float>(field);
-    if (!(value > 0.0f) || !std::isfinite(value)) {
-        reader.fail(field, "must be a positive number");
-    }
-    return value;
-}
-
-float readNonNegative(const ContentReader& reader, std::string_view field) {
-    const float value = reader.get<float>(field);
-    if (!(value >= 0.0f) || !std::isfinite(value)) {
-        reader.fail(field, "must be a number of at least 0");
-    }
-    return value;
-}
-
-Vec2 readRange(const ContentReader& reader, std::string_view field) {
-    const Vec2 range = reader.get<Vec2>(field);
+Vec2 readRange(const ContentReader& reader, std::string_view field, ContentRange valid) {
+    const Vec2 range = reader.get<Vec2>(field, valid);
     if (range.x > range.y) {
         reader.fail(field, "the minimum is larger than the maximum");
     }
@@ -76,83 +64,68 @@ float readProbability(const ContentReader& reader, std::string_view field) {
 
 KartBodyTuning readBody(const ContentReader& reader) {
     KartBodyTuning body;
-    body.colliderSize = reader.get<Vec3>("colliderSize");
-    if (!(body.colliderSize.x > 0.0f && body.colliderSize.y > 0.0f && body.colliderSize.z > 0.0f)) {
-        reader.fail("colliderSize", "every side must be positive");
-    }
-    body.mass = readPositive(reader, "mass");
+    body.colliderSize = reader.get<Vec3>("colliderSize", {0.5, 20.0});
+    body.mass = reader.get<float>("mass", {0.1, 100.0});
     body.color = reader.get<Color>("color");
-    body.visualsOffset = reader.get<Vec3>("visualsOffset");
-    body.drivingFriction = reader.get<float>("drivingFriction", body.drivingFriction);
-    body.restingFriction = reader.get<float>("restingFriction", body.restingFriction);
-    for (const auto& [field, value] : {std::pair{"drivingFriction", body.drivingFriction},
-                                       std::pair{"restingFriction", body.restingFriction}}) {
-        if (!(value >= 0.0f) || !std::isfinite(value)) {
-            reader.fail(field, "must be a number of at least 0");
-        }
-    }
+    body.visualsOffset = reader.get<Vec3>("visualsOffset", {-10.0, 10.0});
+    body.drivingFriction = reader.get<float>("drivingFriction", body.drivingFriction, {0.0, 10.0});
+    body.restingFriction = reader.get<float>("restingFriction", body.restingFriction, {0.0, 10.0});
     return body;
 }
 
 CartTuning readCart(const ContentReader& reader) {
     CartTuning cart;
-    cart.rotationSmoothing = readNonNegative(reader, "rotationSmoothing");
-    cart.boostStrength = reader.get<float>("boostStrength");
-    cart.boostDuration = readPositive(reader, "boostDuration");
+    cart.rotationSmoothing = reader.get<float>("rotationSmoothing", {0.0, 100.0});
+    cart.boostStrength = reader.get<float>("boostStrength", {0.0, 200.0});
+    cart.boostDuration = reader.get<float>("boostDuration", {0.01, 30.0});
     cart.boost = readCurve(reader, "boost");
     cart.feverBoost = readCurve(reader, "feverBoost");
     cart.cartFlip = readCurve(reader, "cartFlip");
     cart.stunVelocity = readCurve(reader, "stunVelocity");
-    cart.rocketImpactDuration = readPositive(reader, "rocketImpactDuration");
+    cart.rocketImpactDuration = reader.get<float>("rocketImpactDuration", {0.01, 30.0});
     cart.gliderToggleScale = readCurve(reader, "gliderToggleScale");
-    cart.gliderToggleDuration = readPositive(reader, "gliderToggleDuration");
-    cart.gliderOpenDelay = readNonNegative(reader, "gliderOpenDelay");
-    cart.landingDuration = readPositive(reader, "landingDuration");
+    cart.gliderToggleDuration = reader.get<float>("gliderToggleDuration", {0.01, 10.0});
+    cart.gliderOpenDelay = reader.get<float>("gliderOpenDelay", {0.0, 10.0});
+    cart.landingDuration = reader.get<float>("landingDuration", {0.01, 10.0});
     return cart;
 }
 
 PlayerTuning readPlayer(const ContentReader& reader) {
     PlayerTuning player;
     player.body = readBody(reader.object("body"));
-    player.acceleration = readPositive(reader, "acceleration");
-    player.startDistance = readNonNegative(reader, "startDistance");
-    player.steeringStrength = readPositive(reader, "steeringStrength");
-    player.steeringAmount = readPositive(reader, "steeringAmount");
-    player.steeringPositionClamp = readPositive(reader, "steeringPositionClamp");
-    player.steeringTurnStrength = readNonNegative(reader, "steeringTurnStrength");
-    player.steeringSwitchStrength = readNonNegative(reader, "steeringSwitchStrength");
-    player.accelerationEnginePitchMultiplier = reader.get<float>("accelerationEnginePitchMultiplier");
-    player.accelerationEnginePitchOffset = reader.get<float>("accelerationEnginePitchOffset");
-    player.accelerationEnginePitchSmoothing = readNonNegative(reader, "accelerationEnginePitchSmoothing");
+    player.acceleration = reader.get<float>("acceleration", kCruiseSpeed);
+    player.startDistance = reader.get<float>("startDistance", {0.0, 1000.0});
+    player.steeringStrength = reader.get<float>("steeringStrength", {0.01, 1000.0});
+    player.steeringAmount = reader.get<float>("steeringAmount", {0.01, 100.0});
+    player.steeringPositionClamp = reader.get<float>("steeringPositionClamp", {0.1, 50.0});
+    player.steeringTurnStrength = reader.get<float>("steeringTurnStrength", {0.0, 90.0});
+    player.steeringSwitchStrength = reader.get<float>("steeringSwitchStrength", {0.0, 10.0});
+    player.accelerationEnginePitchMultiplier =
+        reader.get<float>("accelerationEnginePitchMultiplier", {-10.0, 10.0});
+    player.accelerationEnginePitchOffset = reader.get<float>("accelerationEnginePitchOffset", {-10.0, 10.0});
+    player.accelerationEnginePitchSmoothing =
+        reader.get<float>("accelerationEnginePitchSmoothing", {0.0, 100.0});
     return player;
 }
 
 OpponentTuning readOpponent(const ContentReader& reader) {
     OpponentTuning opponent;
     opponent.body = readBody(reader.object("body"));
-    opponent.startAdvantage = readRange(reader, "startAdvantage");
-    if (opponent.startAdvantage.x < 0.0f || opponent.startAdvantage.y > 1.0f) {
-        reader.fail("startAdvantage", "percents lie between 0 and 1");
-    }
-    opponent.acceleration = readRange(reader, "acceleration");
-    if (!(opponent.acceleration.x > 0.0f)) {
-        reader.fail("acceleration", "cruise speeds must be positive");
-    }
-    opponent.steeringClamp = readNonNegative(reader, "steeringClamp");
-    opponent.steeringStrength = readNonNegative(reader, "steeringStrength");
-    opponent.steeringMultiplier = readNonNegative(reader, "steeringMultiplier");
-    opponent.steeringVolatility = readRange(reader, "steeringVolatility");
-    opponent.waypointSteeringStrength = readNonNegative(reader, "waypointSteeringStrength");
+    opponent.startAdvantage = readRange(reader, "startAdvantage", {0.0, 1.0});
+    opponent.acceleration = readRange(reader, "acceleration", kCruiseSpeed);
+    // Wider, an opponent steers off the edge of the narrower authored tracks and never finishes.
+    opponent.steeringClamp = reader.get<float>("steeringClamp", {0.0, 10.0});
+    opponent.steeringStrength = reader.get<float>("steeringStrength", {0.0, 100.0});
+    opponent.steeringMultiplier = reader.get<float>("steeringMultiplier", {0.0, 100.0});
+    opponent.steeringVolatility = readRange(reader, "steeringVolatility", {0.0, 10.0});
+    opponent.waypointSteeringStrength = reader.get<float>("waypointSteeringStrength", {0.0, 100.0});
     return opponent;
 }
 
 RosterTuning readRoster(const ContentReader& reader) {
     RosterTuning roster;
-    roster.opponentCount = reader.get<int>("opponentCount");
-    if (roster.opponentCount < 0 || roster.opponentCount > 32) {
-        reader.fail("opponentCount", "must be between 0 and 32");
-    }
-    roster.defaultGravity = reader.get<float>("defaultGravity");
+    roster.opponentCount = reader.get<int>("opponentCount", {0.0, 32.0});
+    roster.defaultGravity = reader.get<float>("defaultGravity", {-200.0, 0.0});
     return roster;
 }
 
@@ -169,10 +142,7 @@ AIDifficulty readDifficulty(const ContentReader& reader) {
     d.takeShortcuts = reader.get("takeShortcuts", false);
     d.takeShortcutsProbability = readProbability(reader, "takeShortcutsProbability");
     d.randomCatchupProbability = readProbability(reader, "randomCatchupProbability");
-    d.waypointMinTargetingDistance = reader.get("waypointMinTargetingDistance", 15.0f);
-    if (!(d.waypointMinTargetingDistance > 0.0f)) {
-        reader.fail("waypointMinTargetingDistance", "must be positive");
-    }
+    d.waypointMinTargetingDistance = reader.get("waypointMinTargetingDistance", 15.0f, {0.1, 1000.0});
     reader.ignore("name");
     return d;
 }
@@ -180,14 +150,21 @@ AIDifficulty readDifficulty(const ContentReader& reader) {
 } // namespace
 
 ContentResult<KartContent> KartContent::load(const std::filesystem::path& assetsDir) {
-    return loadFiles(assetsDir / "karts.json", assetsDir / "difficulty.json");
+    return read(
+        ContentReader::openFile(assetsDir / "karts.json", ContentReader::assetName("karts.json")),
+        ContentReader::openFile(assetsDir / "difficulty.json", ContentReader::assetName("difficulty.json")));
 }
 
-ContentResult<KartContent> KartContent::loadFiles(const std::filesystem::path& kartsFile,
-                                                  const std::filesystem::path& difficultyFile) {
+ContentResult<KartContent> KartContent::fromText(std::string_view kartsText,
+                                                 std::string_view difficultyText) {
+    return read(ContentReader::fromText(kartsText, ContentReader::assetName("karts.json")),
+                ContentReader::fromText(difficultyText, ContentReader::assetName("difficulty.json")));
+}
+
+ContentResult<KartContent> KartContent::read(const ContentReader& karts, const ContentReader& difficulty) {
     KartContent content;
     {
-        const ContentReader root = ContentReader::openFile(kartsFile);
+        const ContentReader& root = karts;
         content.cart = readCart(root.object("cart"));
         content.player = readPlayer(root.object("player"));
         content.opponent = readOpponent(root.object("opponent"));
@@ -196,8 +173,8 @@ ContentResult<KartContent> KartContent::loadFiles(const std::filesystem::path& k
             return *error;
         }
     }
-    const ContentReader root = ContentReader::openFile(difficultyFile);
-    const std::vector<ContentReader> records = root.array("difficulties");
+    const ContentReader& root = difficulty;
+    const std::vector<ContentReader> records = root.array("difficulties", kMaxDifficulties);
     for (const ContentReader& record : records) {
         content.difficulties.push_back(std::make_shared<const AIDifficulty>(readDifficulty(record)));
     }

@@ -10,64 +10,70 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kr {
 
+class ContentReader;
+
+// Every value's valid range is checked when the file is read: a tuning far outside it gives a race
+// that never ends. Curves hold 1 to 64 keys, every number of them in [-1000, 1000].
+
 // What every kart body shares, player and opponents alike (assets/karts.json "cart").
 struct CartTuning {
-    float rotationSmoothing = 10.0f;    // per second
-    float boostStrength = 15.0f;        // units per second at a boost curve value of 1
-    float boostDuration = 1.5f;         // seconds, for boosts that ask for the kart's own length
+    float rotationSmoothing = 10.0f;    // per second, [0, 100]
+    float boostStrength = 15.0f;        // units per second at a boost curve value of 1, [0, 200]
+    float boostDuration = 1.5f;         // seconds, [0.01, 30], for boosts that ask for the kart's own length
     Curve boost;                        // over normalised time
     Curve feverBoost;                   // over normalised time
     Curve cartFlip;                     // units up, over normalised flip time
     Curve stunVelocity;                 // speed factor, over seconds of the flip
-    float rocketImpactDuration = 2.0f;  // seconds
+    float rocketImpactDuration = 2.0f;  // seconds, [0.01, 30]
     Curve gliderToggleScale;            // over normalised toggle time
-    float gliderToggleDuration = 0.35f; // seconds
-    float gliderOpenDelay = 0.1f;       // seconds
-    float landingDuration = 1.0f;       // seconds of slow-down after landing
+    float gliderToggleDuration = 0.35f; // seconds, [0.01, 10]
+    float gliderOpenDelay = 0.1f;       // seconds, [0, 10]
+    float landingDuration = 1.0f;       // seconds of slow-down after landing, [0.01, 10]
 };
 
 // The body and the visible parts of one kind of kart.
 struct KartBodyTuning {
-    Vec3 colliderSize{1.5f, 1.0f, 2.5f}; // units
-    float mass = 1.0f;
+    Vec3 colliderSize{1.5f, 1.0f, 2.5f}; // units, [0.5, 20] each
+    float mass = 1.0f;                   // [0.1, 100]
     Color color = Color::white();
-    Vec3 visualsOffset{0.0f, -0.5f, 0.0f}; // visuals root below the body centre: wheels on the ground
-    float drivingFriction = 0.0f; // while driven: the controller sets the speed, friction would brake it
-    float restingFriction = 0.5f; // while not driven: holds the kart where it stopped
+    Vec3 visualsOffset{0.0f, -0.5f, 0.0f}; // units, [-10, 10] each: visuals root below the body centre
+    float drivingFriction = 0.0f; // [0, 10] while driven: the controller sets the speed, friction would brake it
+    float restingFriction = 0.5f; // [0, 10] while not driven: holds the kart where it stopped
 };
 
 struct PlayerTuning {
     KartBodyTuning body;
-    float acceleration = 30.0f;           // cruise speed, units per second
-    float startDistance = 20.0f;          // units from the start of the main track
-    float steeringStrength = 18.0f;       // target offset per world unit of pointer travel
-    float steeringAmount = 5.0f;          // lateral speed per unit of lateral error
-    float steeringPositionClamp = 5.5f;   // units either side of the centre line
-    float steeringTurnStrength = 4.0f;    // degrees of visual yaw per unit of lateral error
-    float steeringSwitchStrength = 0.08f; // world units of pointer travel to switch lanes
-    float accelerationEnginePitchMultiplier = 1.0f;
-    float accelerationEnginePitchOffset = 0.0f;
-    float accelerationEnginePitchSmoothing = 4.0f;
+    float acceleration = 30.0f;           // cruise speed, units per second, [15, 200]
+    float startDistance = 20.0f;          // units from the start of the main track, [0, 1000]
+    float steeringStrength = 18.0f;       // target offset per world unit of pointer travel, [0.01, 1000]
+    float steeringAmount = 5.0f;          // lateral speed per unit of lateral error, [0.01, 100]
+    float steeringPositionClamp = 5.5f;   // units either side of the centre line, [0.1, 50]
+    float steeringTurnStrength = 4.0f;    // degrees of visual yaw per unit of lateral error, [0, 90]
+    float steeringSwitchStrength = 0.08f; // world units of pointer travel to switch lanes, [0, 10]
+    float accelerationEnginePitchMultiplier = 1.0f; // [-10, 10]
+    float accelerationEnginePitchOffset = 0.0f;     // [-10, 10]
+    float accelerationEnginePitchSmoothing = 4.0f;  // per second, [0, 100]
 };
 
 struct OpponentTuning {
     KartBodyTuning body;
-    Vec2 startAdvantage{0.01f, 0.05f};   // percent of the main track
-    Vec2 acceleration{27.0f, 31.0f};     // cruise speed range, units per second
-    float steeringClamp = 5.0f;          // units either side of the centre line
-    float steeringStrength = 2.5f;       // per second
-    float steeringMultiplier = 8.0f;     // units of noise amplitude
-    Vec2 steeringVolatility{0.1f, 0.3f}; // noise time scale range, per second
-    float waypointSteeringStrength = 2.5f;
+    Vec2 startAdvantage{0.01f, 0.05f};     // percent of the main track, [0, 1] each, minimum first
+    Vec2 acceleration{27.0f, 31.0f};       // cruise speed range, units per second, [15, 200] each
+    float steeringClamp = 5.0f;            // units either side of the centre line, [0, 10]
+    float steeringStrength = 2.5f;         // per second, [0, 100]
+    float steeringMultiplier = 8.0f;       // units of noise amplitude, [0, 100]
+    Vec2 steeringVolatility{0.1f, 0.3f};   // noise time scale range, per second, [0, 10] each
+    float waypointSteeringStrength = 2.5f; // per second, [0, 100]
 };
 
 struct RosterTuning {
-    int opponentCount = 5;
-    float defaultGravity = -25.0f; // along world up
+    int opponentCount = 5;         // [0, 32]
+    float defaultGravity = -25.0f; // units per second squared along world up, [-200, 0]
 };
 
 // The kart templates' authored values and the opponents' difficulty records.
@@ -76,16 +82,19 @@ struct KartContent {
     PlayerTuning player;
     OpponentTuning opponent;
     RosterTuning roster;
-    std::vector<std::shared_ptr<const AIDifficulty>> difficulties; // easiest first
+    std::vector<std::shared_ptr<const AIDifficulty>> difficulties; // easiest first, 1 to 32
 
     // Reads karts.json and difficulty.json in `assetsDir`; the first error found wins.
     static ContentResult<KartContent> load(const std::filesystem::path& assetsDir);
-    static ContentResult<KartContent> loadFiles(const std::filesystem::path& kartsFile,
-                                                const std::filesystem::path& difficultyFile);
+    // The same from the two files' texts in memory.
+    static ContentResult<KartContent> fromText(std::string_view kartsText, std::string_view difficultyText);
 
     // The content buildRaceManagers uses; the app installs it after a successful load.
     static void install(std::shared_ptr<const KartContent> content);
     static std::shared_ptr<const KartContent> installed();
+
+private:
+    static ContentResult<KartContent> read(const ContentReader& karts, const ContentReader& difficulty);
 };
 
 } // namespace kr

@@ -3,6 +3,7 @@
 #include "content/track/LandingPadRows.h"
 #include "content/track/LevelTemplates.h"
 #include "content/track/UtilityTemplates.h"
+#include "platform/core/ContentReader.h"
 
 #include <algorithm>
 #include <system_error>
@@ -13,11 +14,6 @@ namespace {
 std::shared_ptr<const TrackContent>& installedSlot() {
     static std::shared_ptr<const TrackContent> content;
     return content;
-}
-
-// Files are named in messages from the assets folder on, e.g. "assets/levels/meadow.json".
-std::string shownName(const std::filesystem::path& assetsDir, const std::filesystem::path& relative) {
-    return (assetsDir.filename() / relative).generic_string();
 }
 
 LevelSet* setByField(LevelManager& manager, const std::string& field) {
@@ -105,12 +101,12 @@ TrackContent::load(const std::filesystem::path& assetsDir) {
         }
     }
     if (ec || levelFiles.empty()) {
-        return ContentError{shownName(assetsDir, "levels"), "", "no level files (*.json) in this folder"};
+        return ContentError{ContentReader::assetName("levels"), "", "no level files (*.json) in this folder"};
     }
     std::sort(levelFiles.begin(), levelFiles.end());
     for (const std::filesystem::path& file : levelFiles) {
         ContentResult<LevelDef> level =
-            loadLevelDef(file, shownName(assetsDir, std::filesystem::path("levels") / file.filename()));
+            loadLevelDef(file, ContentReader::assetName(std::filesystem::path("levels") / file.filename()));
         if (!level) {
             return level.error();
         }
@@ -118,20 +114,20 @@ TrackContent::load(const std::filesystem::path& assetsDir) {
     }
 
     ContentResult<UtilitiesDef> utilities =
-        loadUtilitiesDef(assetsDir / "utilities.json", shownName(assetsDir, "utilities.json"));
+        loadUtilitiesDef(assetsDir / "utilities.json", ContentReader::assetName("utilities.json"));
     if (!utilities) {
         return utilities.error();
     }
     content->utilities = std::move(utilities).value();
 
     ContentResult<LandingPadsDef> pads =
-        loadLandingPadsDef(assetsDir / "landing_pads.json", shownName(assetsDir, "landing_pads.json"));
+        loadLandingPadsDef(assetsDir / "landing_pads.json", ContentReader::assetName("landing_pads.json"));
     if (!pads) {
         return pads.error();
     }
     content->landingPads = std::move(pads).value();
 
-    const std::string setsName = shownName(assetsDir, "level_sets.json");
+    const std::string setsName = ContentReader::assetName("level_sets.json");
     ContentResult<LevelSetsDef> sets = loadLevelSetsDef(assetsDir / "level_sets.json", setsName);
     if (!sets) {
         return sets.error();

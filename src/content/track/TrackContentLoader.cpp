@@ -2,39 +2,63 @@
 #include "platform/core/ContentReader.h"
 
 #include <algorithm>
-#include <cmath>
 #include <fstream>
 #include <sstream>
 
 namespace kr {
 namespace {
 
-// Messages name the file as the caller shows it (from the assets folder on), not by its full path.
-std::optional<ContentReader> openNamed(const std::filesystem::path& file, const std::string& name) {
+// The text's top-level reader, or why there is none (not valid JSON).
+ContentResult<ContentReader> openRoot(std::string_view text, const std::string& name) {
+    ContentReader opened = ContentReader::fromText(text, name);
+    if (!opened.ok()) {
+        return *opened.finish();
+    }
+    return opened;
+}
+
+// The file's text, or why there is none.
+ContentResult<std::string> readText(const std::filesystem::path& file, const std::string& name) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        return std::nullopt;
+        return ContentError{name, "", "cannot be read"};
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return ContentReader::fromText(text.str(), name);
+    return text.str();
 }
 
-// The file's top-level reader, or why there is none (unreadable, or not valid JSON).
-ContentResult<ContentReader> openRoot(const std::filesystem::path& file, const std::string& name) {
-    std::optional<ContentReader> opened = openNamed(file, name);
-    if (!opened) {
-        return ContentError{name, "", "cannot be read"};
+template <typename Def>
+ContentResult<Def> loadWith(ContentResult<Def> (*fromText)(std::string_view, const std::string&),
+                            const std::filesystem::path& file, const std::string& name) {
+    const ContentResult<std::string> text = readText(file, name);
+    if (!text) {
+        return text.error();
     }
-    if (!opened->ok()) {
-        return *opened->finish();
-    }
-    return std::move(*opened);
+    return fromText(text.value(), name);
 }
 
 ContentError errorAt(const std::string& file, std::string field, std::string message) {
     return ContentError{file, std::move(field), std::move(message)};
 }
+
+// Valid ranges shared by several fields; the fields' own are written beside them in TrackContent.h.
+// They are generous for authoring but keep a typo from building a track that eats memory or time.
+constexpr ContentRange kWorldCoordinate{-5000.0, 5000.0};
+constexpr ContentRange kLocalOffset{-100.0, 100.0}; // world units, around a utility or pad
+constexpr ContentRange kPercent{0.0, 1.0};
+constexpr ContentRange kTrackWidth{6.0, 60.0}; // narrower, karts steer off it and never finish
+constexpr size_t kMaxTrackPoints = 256;
+// World units along the main track's points: a race of a few seconds to over ten minutes. A track of
+// no length gives a race that nobody finishes.
+constexpr float kMinTrackLength = 100.0f;
+constexpr float kMaxTrackLength = 20000.0f;
+constexpr size_t kMaxSecondaryTracks = 8;
+constexpr size_t kMaxSceneryProps = 512;
+constexpr size_t kMaxTemplates = 128;
+constexpr size_t kMaxShapesOrParts = 32;
+constexpr size_t kMaxKinds = 16;
+constexpr size_t kMaxPads = 64;
 
 const std::vector<std::pair<std::string_view, ObjectEnum>> kKindNames = {
     {"Boosts", ObjectEnum::Boosts}, {"Slows", ObjectEnum::Slows}, {"Items", ObjectEnum::Items},
@@ -53,36 +77,29 @@ const std::vector<std::pair<std::string_view, TrackSides>> kSideNames = {
 
 const std::vector<std::pair<std::string_view, bool>> kSideOfBranch = {{"left", true}, {"right", false}};
 
-Vec2 readRange(const ContentReader& reader, std::string_view field, Vec2 fallback) {
-    const Vec2 range = reader.get<Vec2>(field, fallback);
+Vec2 readRange(const ContentReader& reader, std::string_view field, Vec2 fallback, ContentRange valid) {
+    const Vec2 range = reader.get<Vec2>(field, fallback, valid);
     if (range.x > range.y) {
         reader.fail(field, "the minimum is above the maximum");
     }
     return range;
 }
 
-float readPositive(const ContentReader& reader, std::string_view field, float fallback) {
-    const float value = reader.get<float>(field, fallback);
-    if (!(value > 0.0f) || !std::isfinite(value)) {
-        reader.fail(field, "must be a positive number");
+// The length of the polyline through the points: the spline through them is about as long.
+float polylineLength(const std::vector<TrackPointDef>& track) {
+    float length = 0.0f;
+    for (size_t i = 1; i < track.size(); ++i) {
+        length += (track[i].position - track[i - 1].position).length();
     }
-    return value;
-}
-
-float readPercent(const ContentReader& reader, std::string_view field) {
-    const float value = reader.get<float>(field);
-    if (!(value >= 0.0f && value <= 1.0f)) {
-        reader.fail(field, "must lie in [0, 1]");
-    }
-    return value;
+    return length;
 }
 
 ShapeDef readShape(const ContentReader& r) {
     ShapeDef shape;
     shape.shape = r.choice<std::string>(
         "shape", {{"box", "box"}, {"cylinder", "cylinder"}, {"sphere", "sphere"}}, std::string("box"));
-    shape.size = r.get<Vec3>("size");
-    shape.position = r.get<Vec3>("position", Vec3::zero());
+    shape.size = r.get<Vec3>("size", {0.0, 100.0});
+    shape.position = r.get<Vec3>("position", Vec3::zero(), kLocalOffset);
     shape.color = r.get<Color>("color", Color::white());
     if (shape.size.x <= 0.0f || shape.size.y <= 0.0f || shape.size.z <= 0.0f) {
         r.fail("size", "every side must be positive");
@@ -92,9 +109,9 @@ ShapeDef readShape(const ContentReader& r) {
 
 PlacementDef readPlacement(const ContentReader& r) {
     PlacementDef p;
-    p.defaultOffset = r.get<Vec3>("defaultOffset", Vec3::zero());
-    p.horizontalOffset = readRange(r, "horizontalOffset", Vec2(0.0f, 0.0f));
-    p.verticalOffset = readRange(r, "verticalOffset", Vec2(0.0f, 0.0f));
+    p.defaultOffset = r.get<Vec3>("defaultOffset", Vec3::zero(), kLocalOffset);
+    p.horizontalOffset = readRange(r, "horizontalOffset", Vec2(0.0f, 0.0f), kLocalOffset);
+    p.verticalOffset = readRange(r, "verticalOffset", Vec2(0.0f, 0.0f), kLocalOffset);
     p.randomizeRotation = r.get("randomizeRotation", false);
     p.raycastGrounding = r.get("raycastGrounding", true);
     p.positioning = r.get("positioning", true);
@@ -106,14 +123,18 @@ PlacementDef readPlacement(const ContentReader& r) {
 } // namespace
 
 ContentResult<LevelDef> loadLevelDef(const std::filesystem::path& file, const std::string& name) {
-    const ContentResult<ContentReader> opened = openRoot(file, name);
+    return loadWith(&levelDefFromText, file, name);
+}
+
+ContentResult<LevelDef> levelDefFromText(std::string_view text, const std::string& name) {
+    const ContentResult<ContentReader> opened = openRoot(text, name);
     if (!opened) {
         return opened.error();
     }
     const ContentReader& root = opened.value();
     LevelDef level;
     level.file = name;
-    level.id = file.stem().string();
+    level.id = std::filesystem::path(name).stem().string();
     level.name = root.get<std::string>("name");
     level.supportsGliding = root.get("supportsGliding", true);
     level.useSkybox = root.get("useSkybox", true);
@@ -124,33 +145,38 @@ ContentResult<LevelDef> loadLevelDef(const std::filesystem::path& file, const st
     level.mesh.surfaceColor = root.get<Color>("surfaceColor", level.mesh.surfaceColor);
     level.mesh.sides = root.choice<TrackSides>("sides", kSideNames, TrackSides::Curbs);
 
-    for (const ContentReader& point : root.array("track")) {
+    for (const ContentReader& point : root.array("track", kMaxTrackPoints)) {
         TrackPointDef def;
-        def.position = point.get<Vec3>("position");
-        def.width = readPositive(point, "width", 14.0f);
-        def.bankDegrees = point.get("bank", 0.0f);
-        if (std::fabs(def.bankDegrees) >= 60.0f) {
-            point.fail("bank", "must lie between -60 and 60 degrees");
-        }
+        def.position = point.get<Vec3>("position", kWorldCoordinate);
+        def.width = point.get("width", 14.0f, kTrackWidth);
+        // Banked steeper along a stretch, karts slide off the track and never finish.
+        def.bankDegrees = point.get("bank", 0.0f, {-45.0, 45.0});
         level.track.push_back(def);
     }
     if (root.ok() && level.track.size() < 4) {
         root.fail("track", "a main track needs at least four points");
     }
+    if (const float length = polylineLength(level.track);
+        root.ok() && !(length >= kMinTrackLength && length <= kMaxTrackLength)) {
+        root.fail("track", "the track is " + std::to_string(static_cast<int>(length)) +
+                               " world units long, outside [" +
+                               std::to_string(static_cast<int>(kMinTrackLength)) + ", " +
+                               std::to_string(static_cast<int>(kMaxTrackLength)) + "]");
+    }
 
     if (root.has("secondaryTracks")) {
-        for (const ContentReader& lane : root.array("secondaryTracks")) {
+        for (const ContentReader& lane : root.array("secondaryTracks", kMaxSecondaryTracks)) {
             SecondaryTrackDef def;
             def.name = lane.get<std::string>("name");
-            def.fromPercent = readPercent(lane, "from");
-            def.toPercent = readPercent(lane, "to");
+            def.fromPercent = lane.get<float>("from", kPercent);
+            def.toPercent = lane.get<float>("to", kPercent);
             if (lane.ok() && def.toPercent <= def.fromPercent) {
                 lane.fail("to", "must be further along the main track than from");
             }
             def.left = lane.choice<bool>("side", kSideOfBranch);
-            def.spread = readPositive(lane, "spread", def.spread);
-            def.rise = lane.get("rise", 0.0f);
-            def.width = readPositive(lane, "width", def.width);
+            def.spread = lane.get("spread", def.spread, {1.0, 200.0});
+            def.rise = lane.get("rise", 0.0f, {-50.0, 50.0});
+            def.width = lane.get("width", def.width, kTrackWidth);
             def.hasJunction = lane.has("junction");
             if (def.hasJunction) {
                 const ContentReader junction = lane.object("junction");
@@ -180,29 +206,29 @@ ContentResult<LevelDef> loadLevelDef(const std::filesystem::path& file, const st
 
     if (root.has("finish")) {
         const ContentReader finish = root.object("finish");
-        level.finish.rampLength = readPositive(finish, "rampLength", level.finish.rampLength);
-        level.finish.rampHeight = readPositive(finish, "rampHeight", level.finish.rampHeight);
-        level.finish.rampWidth = readPositive(finish, "rampWidth", level.finish.rampWidth);
+        level.finish.rampLength = finish.get("rampLength", level.finish.rampLength, {1.0, 200.0});
+        level.finish.rampHeight = finish.get("rampHeight", level.finish.rampHeight, {0.1, 50.0});
+        level.finish.rampWidth = finish.get("rampWidth", level.finish.rampWidth, {2.0, 200.0});
         level.finish.archColor = finish.get<Color>("archColor", level.finish.archColor);
     }
     if (root.has("landingLane")) {
         const ContentReader lane = root.object("landingLane");
-        level.landingLane.width = readPositive(lane, "width", level.landingLane.width);
+        level.landingLane.width = lane.get("width", level.landingLane.width, {2.0, 500.0});
         level.landingLane.color = lane.get<Color>("color", level.landingLane.color);
     }
     if (root.has("ground")) {
         const ContentReader ground = root.object("ground");
-        level.ground.margin = readPositive(ground, "margin", level.ground.margin);
-        level.ground.below = readPositive(ground, "below", level.ground.below);
+        level.ground.margin = ground.get("margin", level.ground.margin, {1.0, 1000.0});
+        level.ground.below = ground.get("below", level.ground.below, {0.1, 100.0});
         level.ground.color = ground.get<Color>("color", level.ground.color);
     }
     if (root.has("scenery")) {
-        for (const ContentReader& prop : root.array("scenery")) {
+        for (const ContentReader& prop : root.array("scenery", kMaxSceneryProps)) {
             SceneryDef def;
             def.kind =
                 prop.choice<std::string>("kind", {{"tree", "tree"}, {"rock", "rock"}, {"flag", "flag"}});
-            def.positionXZ = prop.get<Vec2>("position");
-            def.scale = readPositive(prop, "scale", 1.0f);
+            def.positionXZ = prop.get<Vec2>("position", kWorldCoordinate);
+            def.scale = prop.get("scale", 1.0f, {0.1, 20.0});
             level.scenery.push_back(def);
         }
     }
@@ -213,7 +239,11 @@ ContentResult<LevelDef> loadLevelDef(const std::filesystem::path& file, const st
 }
 
 ContentResult<UtilitiesDef> loadUtilitiesDef(const std::filesystem::path& file, const std::string& name) {
-    const ContentResult<ContentReader> opened = openRoot(file, name);
+    return loadWith(&utilitiesDefFromText, file, name);
+}
+
+ContentResult<UtilitiesDef> utilitiesDefFromText(std::string_view text, const std::string& name) {
+    const ContentResult<ContentReader> opened = openRoot(text, name);
     if (!opened) {
         return opened.error();
     }
@@ -222,25 +252,19 @@ ContentResult<UtilitiesDef> loadUtilitiesDef(const std::filesystem::path& file, 
     {
         const ContentReader p = root.object("population");
         PopulationDef& pop = def.population;
-        pop.utilityCount = p.get<int>("utilityCount");
-        if (pop.utilityCount < 0) {
-            p.fail("utilityCount", "must not be negative");
-        }
-        pop.latitude = p.get<float>("latitude");
-        if (pop.latitude < 0.0f) {
-            p.fail("latitude", "must not be negative");
-        }
-        pop.percentRemap = readRange(p, "percentRemap", pop.percentRemap);
-        pop.secondaryTrackSpacing = readPositive(p, "secondaryTrackSpacing", pop.secondaryTrackSpacing);
-        pop.jumpPadCount = p.get<int>("jumpPadCount");
-        pop.jumpPadTrackPosition = p.get<float>("jumpPadTrackPosition");
-        pop.coinSpacing = readPositive(p, "coinSpacing", pop.coinSpacing);
-        pop.flyingCoinsSetCount = p.get("flyingCoinsSetCount", 0);
-        pop.collectibeOffset = p.get<Vec2>("collectibeOffset", Vec2());
-        pop.collectibeMaxOffset = p.get<Vec2>("collectibeMaxOffset", Vec2());
+        pop.utilityCount = p.get<int>("utilityCount", {0.0, 200.0});
+        pop.latitude = p.get<float>("latitude", {0.0, 50.0});
+        pop.percentRemap = readRange(p, "percentRemap", pop.percentRemap, kPercent);
+        pop.secondaryTrackSpacing = p.get("secondaryTrackSpacing", pop.secondaryTrackSpacing, {1.0, 1000.0});
+        pop.jumpPadCount = p.get<int>("jumpPadCount", {0.0, 20.0});
+        pop.jumpPadTrackPosition = p.get<float>("jumpPadTrackPosition", kPercent);
+        pop.coinSpacing = p.get("coinSpacing", pop.coinSpacing, {0.5, 50.0});
+        pop.flyingCoinsSetCount = p.get("flyingCoinsSetCount", 0, {0.0, 100.0});
+        pop.collectibeOffset = p.get<Vec2>("collectibeOffset", Vec2(), kLocalOffset);
+        pop.collectibeMaxOffset = p.get<Vec2>("collectibeMaxOffset", Vec2(), kLocalOffset);
     }
 
-    const std::vector<ContentReader> templates = root.array("templates");
+    const std::vector<ContentReader> templates = root.array("templates", kMaxTemplates);
     for (const ContentReader& t : templates) {
         UtilityTemplateDef u;
         u.name = t.get<std::string>("name");
@@ -252,23 +276,23 @@ ContentResult<UtilitiesDef> loadUtilitiesDef(const std::filesystem::path& file, 
                                                             {"Barrel", "Barrel"},
                                                             {"Cone", "Cone"}});
         }
-        u.footprint = readPositive(t, "footprint", u.footprint);
-        u.volume = t.get<Vec3>("volume", Vec3::zero());
-        u.boostStrength = t.get("boostStrength", u.boostStrength);
-        u.boostDuration = t.get("boostDuration", u.boostDuration);
+        u.footprint = t.get("footprint", u.footprint, {0.5, 100.0});
+        u.volume = t.get<Vec3>("volume", Vec3::zero(), {0.0, 100.0});
+        u.boostStrength = t.get("boostStrength", u.boostStrength, {-10.0, 10.0});
+        u.boostDuration = t.get("boostDuration", u.boostDuration, {0.0, 10.0});
         if (t.has("shapes")) {
-            for (const ContentReader& s : t.array("shapes")) {
+            for (const ContentReader& s : t.array("shapes", kMaxShapesOrParts)) {
                 u.shapes.push_back(readShape(s));
             }
         }
         if (t.has("parts")) {
-            for (const ContentReader& part : t.array("parts")) {
+            for (const ContentReader& part : t.array("parts", kMaxShapesOrParts)) {
                 u.parts.push_back(part.get<std::string>("template"));
-                u.partPositions.push_back(part.get<Vec3>("position"));
+                u.partPositions.push_back(part.get<Vec3>("position", kLocalOffset));
             }
         }
         if (t.has("coins")) {
-            u.coins = t.get<std::vector<Vec3>>("coins");
+            u.coins = t.get<std::vector<Vec3>>("coins", {-100.0, 100.0, 64});
         }
         if (u.role == UtilityRole::CoinRow && u.coins.empty()) {
             t.fail("coins", "a coin row needs at least one coin");
@@ -285,24 +309,22 @@ ContentResult<UtilitiesDef> loadUtilitiesDef(const std::filesystem::path& file, 
         def.templates[u.name] = u;
     }
 
-    const std::vector<ContentReader> kinds = root.array("kinds");
+    const std::vector<ContentReader> kinds = root.array("kinds", kMaxKinds);
     for (const ContentReader& k : kinds) {
         UtilityKindDef kind;
         kind.kind = k.choice<ObjectEnum>("kind", kKindNames);
         kind.name = k.get<std::string>("name");
-        kind.unlockLevel = k.get<int>("unlockLevel");
-        kind.distribution = k.get<float>("distribution");
-        if (kind.distribution < 0.0f) {
-            k.fail("distribution", "must not be negative");
-        }
+        kind.unlockLevel = k.get<int>("unlockLevel", {0.0, 1000.0});
+        // Mix's is a count of groups, the others' a share of the slots (their sum is checked below).
+        kind.distribution = k.get<float>("distribution", {0.0, 200.0});
         kind.customInstantiate = k.get("customInstantiate", false);
         kind.forceActive = k.get("forceActive", false);
         kind.describe = k.get("describe", "");
         kind.preview = k.get("preview", "");
-        kind.scalePreview = k.get<Vec3>("scalePreview", Vec3::one());
-        kind.offsetPreview = k.get<Vec3>("offsetPreview", Vec3::zero());
+        kind.scalePreview = k.get<Vec3>("scalePreview", Vec3::one(), {0.01, 100.0});
+        kind.offsetPreview = k.get<Vec3>("offsetPreview", Vec3::zero(), kLocalOffset);
         kind.useUnlockPopup = k.get("useUnlockPopup", false);
-        kind.templates = k.get<std::vector<std::string>>("templates");
+        kind.templates = k.get<std::vector<std::string>>("templates", {.maxCount = kMaxTemplates});
         if (kind.templates.empty()) {
             k.fail("templates", "a kind needs at least one template");
         }
@@ -366,39 +388,41 @@ ContentResult<UtilitiesDef> loadUtilitiesDef(const std::filesystem::path& file, 
 }
 
 ContentResult<LandingPadsDef> loadLandingPadsDef(const std::filesystem::path& file, const std::string& name) {
-    const ContentResult<ContentReader> opened = openRoot(file, name);
+    return loadWith(&landingPadsDefFromText, file, name);
+}
+
+ContentResult<LandingPadsDef> landingPadsDefFromText(std::string_view text, const std::string& name) {
+    const ContentResult<ContentReader> opened = openRoot(text, name);
     if (!opened) {
         return opened.error();
     }
     const ContentReader& root = opened.value();
     LandingPadsDef def;
-    def.rowMargin = root.get("rowMargin", def.rowMargin);
-    for (const ContentReader& p : root.array("pads")) {
+    def.rowMargin = root.get("rowMargin", def.rowMargin, {0.0, 100.0});
+    for (const ContentReader& p : root.array("pads", kMaxPads)) {
         auto pad = std::make_shared<LandingPadData>();
         const std::string padName = p.get<std::string>("name");
-        pad->multiplier = p.get<int>("multiplier");
-        if (pad->multiplier < 1) {
-            p.fail("multiplier", "must be at least 1");
-        }
+        pad->multiplier = p.get<int>("multiplier", {1.0, 1000.0});
         pad->text = p.get("text", ("x" + std::to_string(pad->multiplier)).c_str());
         pad->mat = p.get<Color>("color");
-        pad->textSize = p.get("textSize", 8.0f);
-        pad->xSize = readPositive(p, "xSize", pad->xSize);
-        pad->zSize = readPositive(p, "zSize", pad->zSize);
+        pad->textSize = p.get("textSize", 8.0f, {0.1, 100.0});
+        pad->xSize = p.get("xSize", pad->xSize, {0.5, 500.0});
+        pad->zSize = p.get("zSize", pad->zSize, {0.5, 500.0});
         pad->jackpot = p.get("jackpot", false);
         if (def.pads.count(padName) != 0) {
             p.fail("name", "another pad has this name");
         }
         def.pads[padName] = pad;
     }
-    for (const ContentReader& row : root.array("rows")) {
-        def.rows.emplace_back(row.get<std::string>("name"), row.get<std::vector<std::string>>("pads"));
+    for (const ContentReader& row : root.array("rows", kMaxPads)) {
+        def.rows.emplace_back(row.get<std::string>("name"),
+                              row.get<std::vector<std::string>>("pads", {.maxCount = kMaxPads}));
     }
     std::vector<std::vector<std::string>> groupPads;
-    for (const ContentReader& group : root.array("groups")) {
+    for (const ContentReader& group : root.array("groups", kMaxPads)) {
         LandingPadGroupData data;
-        data.stepMargin = group.get<float>("stepMargin");
-        groupPads.push_back(group.get<std::vector<std::string>>("pads"));
+        data.stepMargin = group.get<float>("stepMargin", {0.0, 100.0});
+        groupPads.push_back(group.get<std::vector<std::string>>("pads", {.maxCount = kMaxPads}));
         def.groups.push_back(data);
     }
     if (auto error = root.finish()) {
@@ -432,27 +456,28 @@ ContentResult<LandingPadsDef> loadLandingPadsDef(const std::filesystem::path& fi
 }
 
 ContentResult<LevelSetsDef> loadLevelSetsDef(const std::filesystem::path& file, const std::string& name) {
-    const ContentResult<ContentReader> opened = openRoot(file, name);
+    return loadWith(&levelSetsDefFromText, file, name);
+}
+
+ContentResult<LevelSetsDef> levelSetsDefFromText(std::string_view text, const std::string& name) {
+    const ContentResult<ContentReader> opened = openRoot(text, name);
     if (!opened) {
         return opened.error();
     }
     const ContentReader& root = opened.value();
     LevelSetsDef def;
-    def.stagesPerLevel = root.get<int>("stagesPerLevel");
-    if (def.stagesPerLevel < 1) {
-        root.fail("stagesPerLevel", "must be at least 1");
-    }
-    def.landingCircleRadius = readPositive(root, "landingCircleRadius", def.landingCircleRadius);
+    def.stagesPerLevel = root.get<int>("stagesPerLevel", {1.0, 100.0});
+    def.landingCircleRadius = root.get("landingCircleRadius", def.landingCircleRadius, {0.5, 200.0});
     {
         const ContentReader lane = root.object("landingLane");
-        def.landingLane.gap = readPositive(lane, "gap", def.landingLane.gap);
-        def.landingLane.drop = lane.get<float>("drop");
-        def.landingLane.length = readPositive(lane, "length", def.landingLane.length);
+        def.landingLane.gap = lane.get("gap", def.landingLane.gap, {1.0, 1000.0});
+        def.landingLane.drop = lane.get<float>("drop", {-200.0, 500.0});
+        def.landingLane.length = lane.get("length", def.landingLane.length, {1.0, 1000.0});
     }
     const ContentReader sets = root.object("sets");
     for (const char* field :
          {"DefaultLevelSet", "ABAlteredMapOrderSet", "RailingSet", "NewMapsSet", "CounterVersionSet"}) {
-        std::vector<std::string> levels = sets.get<std::vector<std::string>>(field);
+        std::vector<std::string> levels = sets.get<std::vector<std::string>>(field, {.maxCount = 256});
         if (sets.ok() && levels.empty()) {
             sets.fail(field, "a level set needs at least one level");
         }

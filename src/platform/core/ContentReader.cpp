@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -74,6 +75,13 @@ std::string describe(const Json& value) {
 bool mistyped(Context& context, const Json& value, const std::string& path, std::string_view expected) {
     context.fail(path, "expected " + std::string(expected) + ", found " + describe(value));
     return false;
+}
+
+// The shortest text that reads back as the same number: 1000, 0.25, 1e+30.
+std::string formatNumber(double number) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof(text), number);
+    return error == std::errc() ? std::string(text, end) : std::to_string(number);
 }
 
 std::string elementPath(const std::string& path, size_t index) {
@@ -250,6 +258,21 @@ bool convert(Context& context, const Json& value, const std::string& path, std::
     return true;
 }
 
+// "[json.exception.parse_error.101] parse error at line 2, column 7: syntax error ..." becomes
+// "invalid JSON at line 2, column 7: syntax error ...".
+std::string parseErrorText(const std::string& what) {
+    std::string text = what;
+    if (const size_t tagEnd = text.find("] ");
+        text.rfind("[json.exception.", 0) == 0 && tagEnd != std::string::npos) {
+        text.erase(0, tagEnd + 2);
+    }
+    static constexpr std::string_view kParseError = "parse error ";
+    if (text.rfind(kParseError, 0) == 0) {
+        return "invalid JSON " + text.substr(kParseError.size());
+    }
+    return "invalid JSON: " + text;
+}
+
 // Builds the document from parser events and notices a field named twice in one object, which the
 // library's own builder would silently collapse into one. (Its callback hook can do the same, but it
 // makes parsing several times slower.)
@@ -265,10 +288,7 @@ public:
     bool string(string_t& value) override { return add(std::move(value)); }
     bool binary(binary_t& value) override { return add(Json::binary(std::move(value))); }
 
-    bool start_object(std::size_t /*size*/) override {
-        stack_.push_back(place(Json::object()));
-        return true;
-    }
+    bool start_object(std::size_t /*size*/) override { return open(Json::object()); }
     bool key(string_t& name) override {
         Json& object = *stack_.back();
         if (object.contains(name) && !duplicate) {
@@ -281,24 +301,33 @@ public:
         stack_.pop_back();
         return true;
     }
-    bool start_array(std::size_t /*size*/) override {
-        stack_.push_back(place(Json::array()));
-        return true;
-    }
+    bool start_array(std::size_t /*size*/) override { return open(Json::array()); }
     bool end_array() override {
         stack_.pop_back();
         return true;
     }
     bool parse_error(std::size_t /*position*/, const std::string& /*lastToken*/,
                      const Json::exception& error) override {
-        message = error.what();
+        message = parseErrorText(error.what());
         return false;
     }
 
     std::optional<std::string> duplicate;
-    std::string message;
+    std::string message; // why parsing stopped
 
 private:
+    // Deep nesting is refused before it is built: copying a value recurses, and an object copies its
+    // members whenever it grows, so a deep member followed by another one overflowed the stack.
+    bool open(Json container) {
+        if (stack_.size() >= ContentReader::kMaxDepth) {
+            message =
+                "invalid JSON: nested deeper than " + std::to_string(ContentReader::kMaxDepth) + " levels";
+            return false;
+        }
+        stack_.push_back(place(std::move(container)));
+        return true;
+    }
+
     bool add(Json value) {
         place(std::move(value));
         return true;
@@ -346,21 +375,6 @@ private:
     string_t key_;
 };
 
-// "[json.exception.parse_error.101] parse error at line 2, column 7: syntax error ..." becomes
-// "invalid JSON at line 2, column 7: syntax error ...".
-std::string parseErrorText(const std::string& what) {
-    std::string text = what;
-    if (const size_t tagEnd = text.find("] ");
-        text.rfind("[json.exception.", 0) == 0 && tagEnd != std::string::npos) {
-        text.erase(0, tagEnd + 2);
-    }
-    static constexpr std::string_view kParseError = "parse error ";
-    if (text.rfind(kParseError, 0) == 0) {
-        return "invalid JSON " + text.substr(kParseError.size());
-    }
-    return "invalid JSON: " + text;
-}
-
 } // namespace
 
 ContentReader::ContentReader(std::shared_ptr<ContentReadContext> context, const Json* value, std::string path)
@@ -373,14 +387,18 @@ ContentReader::ContentReader(std::shared_ptr<ContentReadContext> context, const 
 }
 
 ContentReader ContentReader::openFile(const std::filesystem::path& path) {
+    return openFile(path, path.string());
+}
+
+ContentReader ContentReader::openFile(const std::filesystem::path& path, std::string fileName) {
     const std::optional<std::string> bytes = readFile(path);
     if (!bytes) {
         auto context = std::make_shared<ContentReadContext>();
-        context->file = path.string();
+        context->file = std::move(fileName);
         context->fail({}, "cannot read the file");
         return ContentReader(std::move(context), nullptr, {});
     }
-    return fromText(*bytes, path.string());
+    return fromText(*bytes, std::move(fileName));
 }
 
 ContentReader ContentReader::fromText(std::string_view text, std::string fileName) {
@@ -388,7 +406,7 @@ ContentReader ContentReader::fromText(std::string_view text, std::string fileNam
     context->file = std::move(fileName);
     DocumentBuilder builder(context->document);
     if (!Json::sax_parse(text.begin(), text.end(), &builder)) {
-        context->fail({}, parseErrorText(builder.message));
+        context->fail({}, builder.message);
         return ContentReader(std::move(context), nullptr, {});
     }
     if (builder.duplicate) {
@@ -397,6 +415,10 @@ ContentReader ContentReader::fromText(std::string_view text, std::string fileNam
     }
     const Json* root = &context->document;
     return ContentReader(std::move(context), root, {});
+}
+
+std::string ContentReader::assetName(const std::filesystem::path& relative) {
+    return (std::filesystem::path("assets") / relative).generic_string();
 }
 
 std::string ContentReader::childPath(std::string_view field) const {
@@ -440,6 +462,29 @@ template <ContentValue T> T ContentReader::get(std::string_view field, T fallbac
     return fallback;
 }
 
+template <ContentValue T> T ContentReader::get(std::string_view field, ContentRange range) const {
+    T out{};
+    if (const Json* value = lookup(field, true)) {
+        const std::string path = childPath(field);
+        if (convert(*context_, *value, path, out) &&
+            !inRange(*value, path, range, IsContentArray<T>::value)) {
+            out = T{};
+        }
+    }
+    return out;
+}
+
+template <ContentValue T> T ContentReader::get(std::string_view field, T fallback, ContentRange range) const {
+    if (const Json* value = lookup(field, false)) {
+        const std::string path = childPath(field);
+        T out{};
+        if (convert(*context_, *value, path, out) && inRange(*value, path, range, IsContentArray<T>::value)) {
+            return out;
+        }
+    }
+    return fallback;
+}
+
 template <ContentValue T> T ContentReader::as() const {
     T out{};
     if (!context_->error && value_ != nullptr) {
@@ -448,10 +493,26 @@ template <ContentValue T> T ContentReader::as() const {
     return out;
 }
 
+template <ContentValue T> T ContentReader::as(ContentRange range) const {
+    T out{};
+    if (!context_->error && value_ != nullptr && convert(*context_, *value_, path_, out) &&
+        !inRange(*value_, path_, range, IsContentArray<T>::value)) {
+        out = T{};
+    }
+    return out;
+}
+
 #define KR_CONTENT_READ_TYPE(Type)                                                                           \
     template Type ContentReader::get<Type>(std::string_view) const;                                          \
     template Type ContentReader::get<Type>(std::string_view, Type) const;                                    \
+    template Type ContentReader::get<Type>(std::string_view, ContentRange) const;                            \
+    template Type ContentReader::get<Type>(std::string_view, Type, ContentRange) const;                      \
     template Type ContentReader::as<Type>() const;                                                           \
+    template Type ContentReader::as<Type>(ContentRange) const;                                               \
+    template std::vector<Type> ContentReader::as<std::vector<Type>>(ContentRange) const;                     \
+    template std::vector<Type> ContentReader::get<std::vector<Type>>(std::string_view, ContentRange) const;  \
+    template std::vector<Type> ContentReader::get<std::vector<Type>>(std::string_view, std::vector<Type>,    \
+                                                                     ContentRange) const;                    \
     template std::vector<Type> ContentReader::get<std::vector<Type>>(std::string_view) const;                \
     template std::vector<Type> ContentReader::get<std::vector<Type>>(std::string_view, std::vector<Type>)    \
         const;                                                                                               \
@@ -498,8 +559,46 @@ std::vector<ContentReader> ContentReader::array(std::string_view field) const {
     return elementsOf(lookup(field, true), childPath(field));
 }
 
+std::vector<ContentReader> ContentReader::array(std::string_view field, size_t maxCount) const {
+    const Json* value = lookup(field, true);
+    if (value != nullptr && value->is_array() && value->size() > maxCount) {
+        context_->fail(childPath(field), "has " + std::to_string(value->size()) + " elements, more than " +
+                                             std::to_string(maxCount));
+        return {};
+    }
+    return elementsOf(value, childPath(field));
+}
+
 std::vector<ContentReader> ContentReader::elements() const {
     return elementsOf(value_, path_);
+}
+
+bool ContentReader::inRange(const Json& value, const std::string& path, const ContentRange& range,
+                            bool isList) const {
+    if (value.is_number()) {
+        const double number = value.get<double>();
+        if (number >= range.min && number <= range.max) {
+            return true;
+        }
+        const std::string shown = value.is_number_float() ? formatNumber(number) : value.dump();
+        context_->fail(path, shown + " is outside [" + formatNumber(range.min) + ", " +
+                                 formatNumber(range.max) + "]");
+        return false;
+    }
+    if (!value.is_array()) {
+        return true;
+    }
+    if (isList && value.size() > range.maxCount) {
+        context_->fail(path, "has " + std::to_string(value.size()) + " elements, more than " +
+                                 std::to_string(range.maxCount));
+        return false;
+    }
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (!inRange(value[i], elementPath(path, i), range, false)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ContentReader::has(std::string_view field) const {

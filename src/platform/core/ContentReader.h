@@ -9,7 +9,9 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <concepts>
+#include <cstddef>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +35,16 @@ template <ContentScalar T> struct IsContentArray<std::vector<T>> : std::true_typ
 template <typename T>
 concept ContentValue = ContentScalar<T> || IsContentArray<T>::value;
 
+// The valid range of a field: every number in it (the value, a vector's components, a list's
+// elements) lies in [min, max], and a list holds at most maxCount elements. NaN and infinities lie
+// in no range. Authored files are untrusted: a range keeps a typo such as 1e30 from turning into
+// runaway memory or time far from the file.
+struct ContentRange {
+    double min = -std::numeric_limits<double>::max();
+    double max = std::numeric_limits<double>::max();
+    size_t maxCount = std::numeric_limits<size_t>::max();
+};
+
 // Typed reading of an authored JSON file. Reading never throws and never crashes: the first thing
 // wrong is kept, every later read returns a default, and finish() hands the error back. A loader
 // therefore reads straight through and checks once at the end:
@@ -44,6 +56,7 @@ concept ContentValue = ContentScalar<T> || IsContentArray<T>::value;
 //             Level& out = set.levels.emplace_back();
 //             out.name = level.get<std::string>("name");       // required
 //             out.night = level.get("night", false);           // optional, with its default
+//             out.laps = level.get<int>("laps", {1, 9});       // required, within its valid range
 //             out.kind = level.choice<Kind>("kind", {{"Boosts", Kind::Boosts}, {"Slows", Kind::Slows}});
 //             const kr::ContentReader track = level.object("track");
 //             for (const kr::ContentReader& point : track.array("points")) {
@@ -63,14 +76,22 @@ concept ContentValue = ContentScalar<T> || IsContentArray<T>::value;
 // Vec2 [x, y], Vec3 [x, y, z], Color [r, g, b], [r, g, b, a], "#RRGGBB" or "#RRGGBBAA", Quat as Euler
 // degrees [x, y, z], and std::vector of any of these. Errors read "file: field: what is wrong" with
 // the field as a path such as levels[2].track.points[5].position. Duplicate fields in one object are
-// errors too, since JSON readers silently keep only one of them.
+// errors too, since JSON readers silently keep only one of them, and so is a document nested deeper
+// than kMaxDepth, which is refused before it is built.
 //
 // Readers are cheap handles onto one parsed file; copies share it and its error.
 class ContentReader {
 public:
+    static constexpr size_t kMaxDepth = 64; // nested objects and arrays; the game's files use 5
+
     static ContentReader openFile(const std::filesystem::path& path);
+    // As above, with `fileName` naming the file in error messages (e.g. "assets/karts.json").
+    static ContentReader openFile(const std::filesystem::path& path, std::string fileName);
     // `fileName` names the text in error messages.
     static ContentReader fromText(std::string_view text, std::string fileName);
+    // How messages name a file of the game's assets folder wherever the folder lies, so a player's
+    // report reads the same on every machine: "levels/meadow.json" -> "assets/levels/meadow.json".
+    static std::string assetName(const std::filesystem::path& relative);
 
     // A required field of this object.
     template <ContentValue T> T get(std::string_view field) const;
@@ -79,8 +100,13 @@ public:
     std::string get(std::string_view field, const char* fallback) const {
         return get<std::string>(field, std::string(fallback));
     }
+    // The same, checked against the field's valid range: outside it is an error, and the read
+    // returns the default (required) or the fallback (optional).
+    template <ContentValue T> T get(std::string_view field, ContentRange range) const;
+    template <ContentValue T> T get(std::string_view field, T fallback, ContentRange range) const;
     // This value itself, for elements of array().
     template <ContentValue T> T as() const;
+    template <ContentValue T> T as(ContentRange range) const;
 
     // An enumeration written by name, looked up in `names`.
     template <typename E>
@@ -99,6 +125,8 @@ public:
     ContentReader object(std::string_view field) const;
     // A required array; each element is a reader with its indexed path.
     std::vector<ContentReader> array(std::string_view field) const;
+    // The same, holding at most `maxCount` elements.
+    std::vector<ContentReader> array(std::string_view field, size_t maxCount) const;
     // The elements of this value, when it is an array itself.
     std::vector<ContentReader> elements() const;
 
@@ -123,6 +151,7 @@ private:
     const Json* lookup(std::string_view field, bool required) const;
     std::string childPath(std::string_view field) const;
     std::vector<ContentReader> elementsOf(const Json* value, const std::string& path) const;
+    bool inRange(const Json& value, const std::string& path, const ContentRange& range, bool isList) const;
     int chooseIndex(std::string_view field, const std::vector<std::string_view>& names, bool required) const;
 
     template <typename E>

@@ -199,5 +199,66 @@ TEST(ContentReaderTest, ElementsReadAsPlainValues) {
     EXPECT_EQ(error->text(), "rows.json: tags: unknown field");
 }
 
+// Ranges are inclusive and reject what lies outside them (JSON itself has no NaN or infinity); a
+// list's length and an array's element count are bounded too.
+TEST(ContentReaderTest, RangedReadsRejectValuesOutsideTheFieldsRange) {
+    const auto read = [](std::string_view text) -> std::string {
+        const ContentReader root = ContentReader::fromText(text, "f.json");
+        root.get<float>("y", {-1000.0, 1000.0});
+        root.get("count", 5, {0.0, 200.0});
+        root.get<Vec3>("size", Vec3::one(), {0.1, 20.0});
+        root.get("coins", std::vector<float>{}, {-100.0, 100.0, 3});
+        if (root.has("points")) {
+            root.array("points", 2);
+        }
+        const auto error = root.finish();
+        return error ? error->text() : "";
+    };
+    struct Case {
+        std::string text;
+        std::string expected; // empty: reads cleanly
+    };
+    const Case cases[] = {
+        {R"({"y": -1000, "count": 200, "size": [0.1, 20, 1], "coins": [-100, 100, 0], "points": [{}, {}]})",
+         ""},
+        {R"({"y": 1e30})", "f.json: y: 1e+30 is outside [-1000, 1000]"},
+        {R"({"y": -1000000000})", "f.json: y: -1000000000 is outside [-1000, 1000]"},
+        {R"({"y": 0, "count": 2147483647})", "f.json: count: 2147483647 is outside [0, 200]"},
+        {R"({"y": 0, "count": -1})", "f.json: count: -1 is outside [0, 200]"},
+        {R"({"y": 0, "size": [1, 0, 1]})", "f.json: size[1]: 0 is outside [0.1, 20]"},
+        {R"({"y": 0, "coins": [1, 2, 3, 4]})", "f.json: coins: has 4 elements, more than 3"},
+        {R"({"y": 0, "coins": [1, 100.5]})", "f.json: coins[1]: 100.5 is outside [-100, 100]"},
+        {R"({"y": 0, "points": [{}, {}, {}]})", "f.json: points: has 3 elements, more than 2"},
+        {R"({"count": 3})", "f.json: y: missing required field"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(read(c.text), c.expected) << c.text;
+    }
+}
+
+// A document nested thousands deep is refused while it is parsed, never built: building it copied a
+// deep member whenever a later one made its object grow, and the copy recursed until the stack ran out.
+TEST(ContentReaderTest, DeepNestingIsRefusedWithoutCrashing) {
+    const auto nested = [](size_t depth, char open, char close, std::string_view inner) {
+        std::string text;
+        for (size_t i = 0; i < depth; ++i) {
+            text += open;
+            if (open == '{') {
+                text += "\"a\": ";
+            }
+        }
+        text += inner;
+        return text + std::string(depth, close);
+    };
+    for (const std::string& text : {nested(5000, '[', ']', "1"), nested(5000, '{', '}', "1"),
+                                    "{\"a\": " + nested(1'000'000, '[', ']', "{}") + ", \"b\": 1}"}) {
+        const ContentReader root = ContentReader::fromText(text, "deep.json");
+        const auto error = root.finish();
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->text(), "deep.json: invalid JSON: nested deeper than 64 levels");
+    }
+    EXPECT_TRUE(ContentReader::fromText(nested(ContentReader::kMaxDepth, '[', ']', "1"), "deep.json").ok());
+}
+
 } // namespace
 } // namespace kr
