@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -54,6 +55,9 @@ std::string dataDir(const TempFolder& folder) {
     return "--data-dir '" + (folder / "data").string() + "'";
 }
 
+// A run that should end by itself; one that hangs is cut off and shows as exit code 124.
+constexpr const char* kHangGuard = "timeout 30";
+
 TEST(KartraceBinary, HeadlessAutostartReachesTheRaceInFiveFrames) {
     TempFolder folder;
     const RunResult run = runKartrace(folder, "--headless --frames 5 --autostart " + dataDir(folder));
@@ -102,6 +106,29 @@ TEST(KartraceBinary, BrokenContentFileIsNamedAndTheGameDoesNotStart) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("game.json: noStartScreenSceneName: "), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
+}
+
+// A FIFO where the game expects a file would hold an ordinary open until some writer came along.
+TEST(KartraceBinary, AFifoInPlaceOfAFileIsRefusedWithoutWaiting) {
+    {
+        TempFolder folder;
+        ASSERT_EQ(::mkfifo((folder / "script.txt").c_str(), 0600), 0);
+        const RunResult run = runKartrace(folder,
+                                          "--headless --frames 3 --input '" +
+                                              (folder / "script.txt").string() + "' " + dataDir(folder),
+                                          kHangGuard);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_NE(run.err.find("cannot read the input script"), std::string::npos) << run.err;
+    }
+    {
+        TempFolder folder;
+        std::filesystem::create_directory(folder / "data");
+        ASSERT_EQ(::mkfifo((folder / "data" / "prefs.json").c_str(), 0600), 0);
+        const RunResult run =
+            runKartrace(folder, "--headless --frames 3 --autostart " + dataDir(folder), kHangGuard);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.err.find("prefs.json"), std::string::npos) << run.err;
+    }
 }
 
 // The windowed game on Mesa's offscreen driver: a real window, GL context and clear, no X server.
