@@ -108,6 +108,33 @@ TEST(KartraceBinary, BrokenContentFileIsNamedAndTheGameDoesNotStart) {
     EXPECT_EQ(run.out, "");
 }
 
+// Nobody presses Start and nothing else moves the karts: the run must end, and say why, rather than
+// wait for ever.
+TEST(KartraceBinary, ARaceThatCannotProgressEndsWithAnError) {
+    TempFolder folder;
+    const std::string report = (folder / "report.json").string();
+    const RunResult run =
+        runKartrace(folder, "--headless --seed 3 --report '" + report + "' " + dataDir(folder), kHangGuard);
+
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("no progress"), std::string::npos) << run.err;
+    EXPECT_NE(folder.read("report.json").find("\"stalled\": true"), std::string::npos);
+}
+
+TEST(KartraceBinary, TheTimeLimitHoldsWhetherOrNotTheRaceStarts) {
+    for (const std::string start : {"--autostart", ""}) {
+        SCOPED_TRACE(start);
+        TempFolder folder;
+        const std::string report = (folder / "report.json").string();
+        const RunResult run = runKartrace(
+            folder, "--headless " + start + " --time-limit 2 --report '" + report + "' " + dataDir(folder),
+            kHangGuard);
+
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(folder.read("report.json").find("\"timedOut\": true"), std::string::npos);
+    }
+}
+
 // A FIFO where the game expects a file would hold an ordinary open until some writer came along.
 TEST(KartraceBinary, AFifoInPlaceOfAFileIsRefusedWithoutWaiting) {
     {
@@ -129,6 +156,27 @@ TEST(KartraceBinary, AFifoInPlaceOfAFileIsRefusedWithoutWaiting) {
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_NE(run.err.find("prefs.json"), std::string::npos) << run.err;
     }
+}
+
+// The final save fails when the store refuses to write over an unreadable prefs.json that it could
+// not move aside. Here that is a folder in its place, so deep that the longer name to move it to is
+// beyond the system's path limit.
+TEST(KartraceBinary, AFinalSaveThatFailsMakesTheRunFail) {
+    TempFolder folder;
+    constexpr size_t kPrefsPathLength = 4080; // the name moved aside adds 24 and passes 4095
+    std::filesystem::path data = folder / "data";
+    while (data.string().size() + 1 + 200 + 11 < kPrefsPathLength) {
+        data /= std::string(200, 'd');
+    }
+    data /= std::string(kPrefsPathLength - 11 - data.string().size() - 1, 'e');
+    ASSERT_TRUE(std::filesystem::create_directories(data / "prefs.json"));
+    ASSERT_EQ((data / "prefs.json").string().size(), kPrefsPathLength);
+
+    const RunResult run =
+        runKartrace(folder, "--headless --frames 3 --autostart --data-dir '" + data.string() + "'");
+
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("could not be saved"), std::string::npos) << run.err;
 }
 
 // The windowed game on Mesa's offscreen driver: a real window, GL context and clear, no X server.
