@@ -79,8 +79,8 @@ bool GameApp::finished() const {
     return engine_.hasQuit() || (options_.frames && framesRun_ >= *options_.frames);
 }
 
-void GameApp::shutdown() {
-    KeyValueStore::instance().save();
+bool GameApp::shutdown() {
+    return KeyValueStore::instance().save();
 }
 
 void GameApp::autostartIfReady() {

@@ -29,8 +29,8 @@ public:
     void runFrame(double realSeconds);
     bool finished() const;
 
-    // Saves the key-value store; called once on the way out.
-    void shutdown();
+    // Saves the key-value store; called once on the way out. False (and logged) when the save failed.
+    bool shutdown();
 
 private:
     void autostartIfReady();

@@ -19,20 +19,40 @@ void HeadlessRaceSession::afterFrame() {
     if (raceOver_) {
         return;
     }
+    const double now = engine_->time().realSeconds();
+    if (lastAdvanceSeconds_ < 0.0) {
+        lastAdvanceSeconds_ = now;
+    }
     // The race scene is the one with a roster; the entry scene before it has none.
-    if (CartManager::Instance() == nullptr) {
-        return;
+    if (CartManager::Instance() != nullptr) {
+        if (raceScene_ == nullptr) {
+            raceScene_ = &engine_->scene();
+            raceStartSeconds_ = now;
+            Input::of(*engine_).setSource(options_.input != nullptr ? options_.input
+                                                                    : std::make_shared<BotDriver>());
+        }
+        monitor_->afterFrame();
+        if (monitor_->advanced()) {
+            lastAdvanceSeconds_ = now;
+        }
+        if (monitor_->released() && releaseSeconds_ < 0.0) {
+            releaseSeconds_ = now;
+        }
     }
-    if (raceScene_ == nullptr) {
-        raceScene_ = &engine_->scene();
-        Input::of(*engine_).setSource(options_.input != nullptr ? options_.input
-                                                                : std::make_shared<BotDriver>());
-    }
-    monitor_->afterFrame();
+    const double limitFrom = releaseSeconds_ >= 0.0 ? releaseSeconds_ : raceStartSeconds_;
     if (monitor_->finished()) {
-        raceOver_ = true;
-        engine_->quit();
+        end(Ending::Finished);
+    } else if (limitFrom >= 0.0 && now - limitFrom >= options_.timeLimitSeconds) {
+        end(Ending::TimeLimit);
+    } else if (now - lastAdvanceSeconds_ >= options_.stallSeconds) {
+        end(Ending::Stalled);
     }
+}
+
+void HeadlessRaceSession::end(Ending ending) {
+    ending_ = ending;
+    raceOver_ = true;
+    engine_->quit();
 }
 
 bool HeadlessRaceSession::writeReport(std::string& error) const {
@@ -41,6 +61,8 @@ bool HeadlessRaceSession::writeReport(std::string& error) const {
     }
     RaceReport report = monitor_->report();
     report.seed = options_.seed;
+    report.timedOut = report.timedOut || ending_ == Ending::TimeLimit;
+    report.stalled = ending_ == Ending::Stalled;
     if (!writeFileAtomically(*options_.reportFile, report.toJson())) {
         error = "cannot write the report to " + options_.reportFile->string();
         return false;

@@ -16,11 +16,17 @@ class InputSource;
 // watches the race, and when every kart has reached the end of the main track or the time limit has
 // passed, the engine is asked to quit and the report is written. Until the finish glide and landing
 // exist, that is where a race ends.
+//
+// A headless run has nobody to notice a race that cannot go on, so it also ends when no kart has got
+// any further for `stallSeconds` (from the start of the run, so a race never started counts too).
+// Both limits run on the real clock of the frames, which a time scale of 0 cannot stop; the time
+// limit counts from the release, or from the first frame of the race while the karts wait.
 class HeadlessRaceSession {
 public:
     struct Options {
         uint64_t seed = 0;
         double timeLimitSeconds = 180.0;                 // race time after the release
+        double stallSeconds = 10.0;                      // longer than the countdown before the release
         std::optional<std::filesystem::path> reportFile; // JSON report, written once the race ends
         std::shared_ptr<InputSource> input;              // none: the bot drives
     };
@@ -30,15 +36,25 @@ public:
     // After every frame.
     void afterFrame();
     bool raceOver() const { return raceOver_; }
+    // Ended because nothing moved; the runner makes that an error.
+    bool stalled() const { return ending_ == Ending::Stalled; }
     // Writes the report now (also when the run stopped early). False, with the reason, on failure.
     bool writeReport(std::string& error) const;
 
 private:
+    enum class Ending { None, Finished, TimeLimit, Stalled };
+
+    void end(Ending ending);
+
     Engine* engine_;
     Options options_;
     std::unique_ptr<RaceMonitor> monitor_;
     const void* raceScene_ = nullptr;
     bool raceOver_ = false;
+    Ending ending_ = Ending::None;
+    double lastAdvanceSeconds_ = -1.0; // real seconds of the engine; below 0 until the first frame
+    double raceStartSeconds_ = -1.0;
+    double releaseSeconds_ = -1.0;
 };
 
 } // namespace kr

@@ -47,6 +47,12 @@ int HeadlessRunner::run(GameApp& app) {
         std::cerr << "kartrace: " << error << '\n';
         return 1;
     }
+    if (session.stalled()) {
+        std::cerr << "kartrace: the race made no progress for " << race.stallSeconds
+                  << " s (no kart got any further" << (options.autostart ? "" : "; --autostart starts it")
+                  << "), stopped it\n";
+        return 1;
+    }
     return 0;
 }
 

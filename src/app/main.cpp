@@ -32,6 +32,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     const int code = options.headless ? kr::HeadlessRunner::run(app) : kr::WindowedRunner::run(app);
-    app.shutdown();
+    if (!app.shutdown()) {
+        std::cerr << "kartrace: the progress could not be saved (see the warning above)\n";
+        // A script must not take a run whose progress is lost for a good one.
+        return code != 0 ? code : 1;
+    }
     return code;
 }

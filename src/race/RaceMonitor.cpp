@@ -20,7 +20,8 @@
 namespace kr {
 namespace {
 
-constexpr float kProbeLength = 50.0f; // units: rays for the footing check reach this far down
+constexpr float kProbeLength = 50.0f;    // units: rays for the footing check reach this far down
+constexpr float kMinimumAdvance = 1e-5f; // progress: well under a frame's drive at the slowest speed
 
 uint64_t mix(uint64_t hash, int64_t value) {
     constexpr uint64_t kPrime = 1099511628211ull;
@@ -72,6 +73,7 @@ void RaceMonitor::discoverKarts() {
 
 void RaceMonitor::afterFrame() {
     ++frames_;
+    advanced_ = false;
     now_ = engine_->time().gameSeconds();
     discoverKarts();
     if (!released_) {
@@ -107,6 +109,11 @@ void RaceMonitor::watchKart(Watched& kart) {
         return;
     }
     kart.result.tookBranch = kart.result.tookBranch || controller->activeSplineHelper;
+    // Against the best so far, so a kart rocking back and forth on one spot does not count.
+    if (controller->trackProgress > kart.bestProgress + kMinimumAdvance) {
+        kart.bestProgress = controller->trackProgress;
+        advanced_ = true;
+    }
     const double frameSeconds = engine_->time().frameSeconds();
     if (cart->accelerationAdditions > 0.0f) {
         kart.result.boostedSeconds += frameSeconds;

@@ -31,6 +31,8 @@ public:
     // Every kart has reached the end of the main track (or left the race), or time is up.
     bool finished() const;
     bool released() const { return released_; }
+    // Some racing kart got further along the track in the last frame than it had ever been.
+    bool advanced() const { return advanced_; }
 
     RaceReport report() const;
 
@@ -39,6 +41,7 @@ private:
         Ref<Cart> cart;
         RaceReport::Kart result;
         bool out = false; // left the race without reaching the end
+        float bestProgress = 0.0f;
     };
 
     void discoverKarts();
@@ -52,6 +55,7 @@ private:
     double releaseTime_ = -1.0;
     double now_ = 0.0;
     bool released_ = false;
+    bool advanced_ = false;
     int rankingMismatchFrames_ = 0;
 };
 

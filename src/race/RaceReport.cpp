@@ -25,6 +25,7 @@ std::string RaceReport::toJson() const {
     root["frames"] = frames;
     root["raceSeconds"] = raceSeconds;
     root["timedOut"] = timedOut;
+    root["stalled"] = stalled;
     root["everyKartReachedEnd"] = everyKartReachedEnd();
     root["rankingMismatchFrames"] = rankingMismatchFrames;
     nlohmann::ordered_json karts = nlohmann::ordered_json::array();

@@ -34,6 +34,7 @@ struct RaceReport {
     uint64_t frames = 0;           // frames simulated, from the first frame of the race scene
     double raceSeconds = 0.0;      // simulated seconds since the karts were released
     bool timedOut = false;         // the time limit ended the race before every kart reached the end
+    bool stalled = false;          // ended because no kart got any further for several seconds
     int rankingMismatchFrames = 0; // frames where the ranking disagreed with the order along the track
     std::vector<Kart> ranking;     // as the roster ranks them at the end, leader first
     uint64_t stateHash = 0;        // positions rounded to 1e-3 and progress to 1e-4, in id order

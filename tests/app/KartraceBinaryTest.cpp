@@ -5,13 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
-
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <string>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace kr::test {
 namespace {
@@ -56,6 +56,9 @@ std::string stateLines(const std::string& out) {
 std::string dataDir(const TempFolder& folder) {
     return "--data-dir '" + (folder / "data").string() + "'";
 }
+
+// A run that should end by itself; one that hangs is cut off and shows as exit code 124.
+constexpr const char* kHangGuard = "timeout 30";
 
 TEST(KartraceBinary, HeadlessAutostartReachesTheRaceInFiveFrames) {
     TempFolder folder;
@@ -151,6 +154,78 @@ TEST(KartraceBinary, AnyBrokenContentFileStopsTheGameAtStart) {
         EXPECT_EQ(run.err, c.expected + "\n");
         EXPECT_EQ(run.out, "") << "no frame ran";
     }
+}
+
+
+// Nobody presses Start and nothing else moves the karts: the run must end, and say why, rather than
+// wait for ever.
+TEST(KartraceBinary, ARaceThatCannotProgressEndsWithAnError) {
+    TempFolder folder;
+    const std::string report = (folder / "report.json").string();
+    const RunResult run =
+        runKartrace(folder, "--headless --seed 3 --report '" + report + "' " + dataDir(folder), kHangGuard);
+
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("no progress"), std::string::npos) << run.err;
+    EXPECT_NE(folder.read("report.json").find("\"stalled\": true"), std::string::npos);
+}
+
+TEST(KartraceBinary, TheTimeLimitHoldsWhetherOrNotTheRaceStarts) {
+    for (const std::string start : {"--autostart", ""}) {
+        SCOPED_TRACE(start);
+        TempFolder folder;
+        const std::string report = (folder / "report.json").string();
+        const RunResult run = runKartrace(
+            folder, "--headless " + start + " --time-limit 2 --report '" + report + "' " + dataDir(folder),
+            kHangGuard);
+
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(folder.read("report.json").find("\"timedOut\": true"), std::string::npos);
+    }
+}
+
+// A FIFO where the game expects a file would hold an ordinary open until some writer came along.
+TEST(KartraceBinary, AFifoInPlaceOfAFileIsRefusedWithoutWaiting) {
+    {
+        TempFolder folder;
+        ASSERT_EQ(::mkfifo((folder / "script.txt").c_str(), 0600), 0);
+        const RunResult run = runKartrace(folder,
+                                          "--headless --frames 3 --input '" +
+                                              (folder / "script.txt").string() + "' " + dataDir(folder),
+                                          kHangGuard);
+        EXPECT_EQ(run.exitCode, 1) << run.err;
+        EXPECT_NE(run.err.find("cannot read the input script"), std::string::npos) << run.err;
+    }
+    {
+        TempFolder folder;
+        std::filesystem::create_directory(folder / "data");
+        ASSERT_EQ(::mkfifo((folder / "data" / "prefs.json").c_str(), 0600), 0);
+        const RunResult run =
+            runKartrace(folder, "--headless --frames 3 --autostart " + dataDir(folder), kHangGuard);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.err.find("prefs.json"), std::string::npos) << run.err;
+    }
+}
+
+// The final save fails when the store refuses to write over an unreadable prefs.json that it could
+// not move aside. Here that is a folder in its place, so deep that the longer name to move it to is
+// beyond the system's path limit.
+TEST(KartraceBinary, AFinalSaveThatFailsMakesTheRunFail) {
+    TempFolder folder;
+    constexpr size_t kPrefsPathLength = 4080; // the name moved aside adds 24 and passes 4095
+    std::filesystem::path data = folder / "data";
+    while (data.string().size() + 1 + 200 + 11 < kPrefsPathLength) {
+        data /= std::string(200, 'd');
+    }
+    data /= std::string(kPrefsPathLength - 11 - data.string().size() - 1, 'e');
+    ASSERT_TRUE(std::filesystem::create_directories(data / "prefs.json"));
+    ASSERT_EQ((data / "prefs.json").string().size(), kPrefsPathLength);
+
+    const RunResult run =
+        runKartrace(folder, "--headless --frames 3 --autostart --data-dir '" + data.string() + "'");
+
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("could not be saved"), std::string::npos) << run.err;
 }
 
 // The windowed game on Mesa's offscreen driver: a real window, GL context and clear, no X server.

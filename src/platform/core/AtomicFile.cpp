@@ -2,12 +2,15 @@
 
 #include "platform/core/Log.h"
 
-#include <atomic>
+#include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <random>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,11 +59,26 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-std::filesystem::path temporaryPathFor(const std::filesystem::path& path) {
-    static std::atomic<unsigned> counter{0};
-    std::string name = "." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(counter.fetch_add(1));
-    return path.parent_path() / name;
+std::string temporaryPrefixFor(const std::filesystem::path& path) {
+    return "." + path.filename().string() + ".tmp-";
+}
+
+// Random, not the process id: a save killed half-way leaves its temporary file behind, and a later
+// process that happens to get the same id must not trip over it.
+std::string randomSuffix() {
+    std::array<unsigned char, 8> bytes{};
+    if (::getrandom(bytes.data(), bytes.size(), GRND_NONBLOCK) != static_cast<ssize_t>(bytes.size())) {
+        static std::mt19937_64 fallback{std::random_device{}()};
+        const uint64_t value = fallback();
+        std::memcpy(bytes.data(), &value, bytes.size());
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (const unsigned char byte : bytes) {
+        text += kHex[byte >> 4];
+        text += kHex[byte & 0xf];
+    }
+    return text;
 }
 
 void syncFolder(const std::filesystem::path& folder) {
@@ -93,10 +111,18 @@ std::string utcTimestamp() {
 } // namespace
 
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-    const std::filesystem::path temporary = temporaryPathFor(path);
-    FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    std::filesystem::path temporary;
+    int fd = -1;
+    int error = EEXIST;
+    // A name already taken can only be another save's leftover; a fresh draw avoids it.
+    for (int attempt = 0; attempt < 8 && fd < 0 && error == EEXIST; ++attempt) {
+        temporary = path.parent_path() / (temporaryPrefixFor(path) + randomSuffix());
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        error = errno;
+    }
+    FileDescriptor file(fd);
     if (file.get() < 0) {
-        return failWrite(path, {}, "creating a temporary file", errno);
+        return failWrite(path, {}, "creating a temporary file", error);
     }
     struct stat old {};
     if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
@@ -120,7 +146,13 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
 }
 
 std::optional<std::string> readFile(const std::filesystem::path& path) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Looked at before opening: opening a FIFO waits for a writer, and opening a device can block
+    // or act on it. The descriptor is checked again in case the name changed in between.
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) {
+        return std::nullopt;
+    }
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0) {
         return std::nullopt;
     }
@@ -162,6 +194,24 @@ std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path
     Log::warning(path.string() + " cannot be read (" + std::string(reason) + "); kept it as " +
                  aside.string());
     return aside;
+}
+
+size_t removeStaleTemporaries(const std::filesystem::path& path) {
+    const std::string prefix = temporaryPrefixFor(path);
+    std::error_code error;
+    size_t removed = 0;
+    std::filesystem::directory_iterator entries(path.parent_path().empty() ? "." : path.parent_path(), error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+        const std::string name = entries->path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && ::unlink(entries->path().c_str()) == 0) {
+            ++removed;
+        }
+    }
+    if (removed > 0) {
+        Log::info("removed " + std::to_string(removed) + " temporary file(s) of an interrupted save of " +
+                  path.string());
+    }
+    return removed;
 }
 
 } // namespace kr

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,7 +16,12 @@ namespace kr {
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // The whole content of a regular file; nothing when it is missing, not a regular file or unreadable.
+// A FIFO or a device in its place is refused without being opened for reading, so it cannot block.
 std::optional<std::string> readFile(const std::filesystem::path& path);
+
+// Removes the temporary files that saves of `path` killed half-way left beside it; returns how many.
+// Only for the one process that owns `path`: another process's save in progress would lose its file.
+size_t removeStaleTemporaries(const std::filesystem::path& path);
 
 // Renames an unreadable file to "<name>.corrupt-<UTC timestamp>" (with a counter if that exists) and
 // logs one warning naming the file, the reason and the new name. Returns the new path, or nothing

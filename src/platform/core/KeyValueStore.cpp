@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -20,6 +22,38 @@ using Json = nlohmann::json;
 constexpr const char* kIntTag = "int";
 constexpr const char* kFloatTag = "float";
 constexpr const char* kStringTag = "string";
+constexpr std::string_view kHeaderStart = "kartrace-store crc32=";
+constexpr size_t kHeaderLength = kHeaderStart.size() + 8 + 1; // eight hex digits and a newline
+
+// CRC-32 (the common reflected 0xEDB88320 one): every change of up to 32 consecutive bits, and so
+// every damaged byte, changes it.
+uint32_t crc32(std::string_view bytes) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> entries{};
+        for (uint32_t i = 0; i < entries.size(); ++i) {
+            uint32_t value = i;
+            for (int bit = 0; bit < 8; ++bit) {
+                value = (value & 1u) != 0 ? 0xEDB88320u ^ (value >> 1) : value >> 1;
+            }
+            entries[i] = value;
+        }
+        return entries;
+    }();
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc = table[(crc ^ static_cast<unsigned char>(byte)) & 0xFFu] ^ (crc >> 8);
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+std::string hex8(uint32_t value) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text(8, '0');
+    for (int i = 7; i >= 0; --i, value >>= 4) {
+        text[static_cast<size_t>(i)] = kHex[value & 0xFu];
+    }
+    return text;
+}
 
 std::unique_ptr<KeyValueStore>& instanceSlot() {
     static std::unique_ptr<KeyValueStore> store;
@@ -92,7 +126,8 @@ std::optional<int> decodeInt(const Json& value) {
 
 } // namespace
 
-KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)) {
+KeyValueStore::KeyValueStore(std::filesystem::path file)
+    : file_(std::move(file)), previousFile_(file_.string() + ".previous") {
     load();
 }
 
@@ -108,37 +143,30 @@ void KeyValueStore::resetInstanceForTests() {
     instanceSlot().reset();
 }
 
-void KeyValueStore::load() {
-    std::error_code error;
-    const bool present = std::filesystem::exists(file_, error);
-    if (!present && !error) {
-        return;
-    }
-    auto refuseIfStuck = [this](const char* reason) {
-        if (!moveAside(file_, reason)) {
-            saveRefused_ = true;
+std::variant<KeyValueStore::Contents, std::string> KeyValueStore::parse(std::string_view bytes) {
+    std::string_view body = bytes;
+    if (bytes.substr(0, kHeaderStart.size()) == kHeaderStart) {
+        if (bytes.size() < kHeaderLength || bytes[kHeaderLength - 1] != '\n') {
+            return std::string("damaged header line");
         }
-    };
-
-    const std::optional<std::string> bytes = readFile(file_);
-    if (!bytes) {
-        refuseIfStuck("the file cannot be read");
-        return;
+        body = bytes.substr(kHeaderLength);
+        if (hex8(crc32(body)) != bytes.substr(kHeaderStart.size(), 8)) {
+            return std::string("checksum mismatch: the file is damaged");
+        }
     }
-    const Json document = Json::parse(*bytes, nullptr, false);
+    // Without the header it is a file from before the checksum, kept as the player's progress.
+    const Json document = Json::parse(body.begin(), body.end(), nullptr, false);
     if (document.is_discarded()) {
-        refuseIfStuck("not valid JSON");
-        return;
+        return std::string("not valid JSON");
     }
     if (!document.is_object()) {
-        refuseIfStuck("not a JSON object");
-        return;
+        return std::string("not a JSON object");
     }
 
-    size_t broken = 0;
+    Contents contents;
     for (const auto& [key, entry] : document.items()) {
         if (!entry.is_object() || entry.size() != 1) {
-            ++broken;
+            ++contents.malformedEntries;
             continue;
         }
         const std::string& tag = entry.begin().key();
@@ -156,23 +184,73 @@ void KeyValueStore::load() {
             decoded = value.get<std::string>();
         }
         if (decoded) {
-            entries_.emplace(key, std::move(*decoded));
+            contents.entries.emplace(key, std::move(*decoded));
         } else {
-            ++broken;
+            ++contents.malformedEntries;
         }
     }
-    if (broken > 0) {
-        // Keep the original for the player, and write back the entries we understood so the next
-        // start does not come up empty.
-        const std::string reason =
-            std::to_string(broken) + " malformed entries, kept the other " + std::to_string(entries_.size());
-        if (moveAside(file_, reason)) {
-            dirty_ = true;
-            save();
-        } else {
+    return contents;
+}
+
+void KeyValueStore::load() {
+    removeStaleTemporaries(file_);
+    removeStaleTemporaries(previousFile_);
+    std::error_code error;
+    const bool present = std::filesystem::exists(file_, error) || error;
+    if (present && loadFrom(file_)) {
+        return;
+    }
+    if (!std::filesystem::exists(previousFile_, error) && !error) {
+        return;
+    }
+    if (loadFrom(previousFile_)) {
+        Log::warning("restored " + file_.string() + " from the copy of one save back, " +
+                     previousFile_.string());
+        // The file itself is gone or moved aside; the copy stays as it is until the next save.
+        onDisk_.clear();
+        dirty_ = true;
+        save();
+    }
+}
+
+bool KeyValueStore::loadFrom(const std::filesystem::path& path) {
+    const bool isFile = path == file_;
+    auto refuseIfStuck = [&](const std::string& reason) {
+        // Only the file itself must never be overwritten unseen; the copy is replaced by design.
+        if (!moveAside(path, reason) && isFile) {
             saveRefused_ = true;
         }
+        return false;
+    };
+    const std::optional<std::string> bytes = readFile(path);
+    if (!bytes) {
+        return refuseIfStuck("the file cannot be read or is not a regular file");
     }
+    auto parsed = parse(*bytes);
+    if (const std::string* reason = std::get_if<std::string>(&parsed)) {
+        return refuseIfStuck(*reason);
+    }
+    Contents& contents = std::get<Contents>(parsed);
+    entries_ = std::move(contents.entries);
+    if (contents.malformedEntries == 0) {
+        if (isFile) {
+            onDisk_ = serialize(entries_);
+        }
+        return true;
+    }
+    // Keep the original for the player, and write back the entries we understood so the next
+    // start does not come up empty.
+    const std::string reason = std::to_string(contents.malformedEntries) +
+                               " malformed entries, kept the other " + std::to_string(entries_.size());
+    if (!moveAside(path, reason)) {
+        saveRefused_ = saveRefused_ || isFile;
+        return true;
+    }
+    if (isFile) {
+        dirty_ = true;
+        save();
+    }
+    return true;
 }
 
 int KeyValueStore::getInt(std::string_view key, int fallback) const {
@@ -251,9 +329,9 @@ void KeyValueStore::deleteAll() {
     }
 }
 
-std::string KeyValueStore::serialize() const {
+std::string KeyValueStore::serialize(const Entries& entries) {
     Json document = Json::object();
-    for (const auto& [key, value] : entries_) {
+    for (const auto& [key, value] : entries) {
         if (const int* number = std::get_if<int>(&value)) {
             document[key] = Json::object({{kIntTag, *number}});
         } else if (const float* real = std::get_if<float>(&value)) {
@@ -262,7 +340,8 @@ std::string KeyValueStore::serialize() const {
             document[key] = Json::object({{kStringTag, std::get<std::string>(value)}});
         }
     }
-    return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    const std::string body = document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    return std::string(kHeaderStart) + hex8(crc32(body)) + "\n" + body;
 }
 
 bool KeyValueStore::save() {
@@ -273,9 +352,16 @@ bool KeyValueStore::save() {
     if (!dirty_) {
         return true;
     }
-    if (!writeFileAtomically(file_, serialize())) {
+    const std::string bytes = serialize(entries_);
+    // The copy first: a save killed between the two writes leaves two good files, never none. If the
+    // copy fails, the older copy stays and the save goes on; the failure is in the log.
+    if (!onDisk_.empty()) {
+        writeFileAtomically(previousFile_, onDisk_);
+    }
+    if (!writeFileAtomically(file_, bytes)) {
         return false;
     }
+    onDisk_ = bytes;
     dirty_ = false;
     return true;
 }

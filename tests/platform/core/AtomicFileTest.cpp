@@ -6,8 +6,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <future>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kr {
@@ -76,6 +80,34 @@ TEST(AtomicFileTest, ReadFileGivesNothingForWhatIsNotARegularFile) {
     EXPECT_EQ(readFile(temp / "missing"), std::nullopt);
     EXPECT_EQ(readFile(temp / "folder"), std::nullopt);
     EXPECT_EQ(readFile(temp / "empty"), std::string());
+    EXPECT_EQ(readFile("/dev/zero"), std::nullopt);
+
+    // A FIFO with no writer would hold an ordinary open for ever.
+    ASSERT_EQ(::mkfifo((temp / "fifo").c_str(), 0600), 0);
+    auto reading = std::async(std::launch::async, [&] { return readFile(temp / "fifo"); });
+    if (reading.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+        // Let the blocked open through so the test can end.
+        const int writer = ::open((temp / "fifo").c_str(), O_WRONLY | O_NONBLOCK);
+        ::close(writer);
+        ADD_FAILURE() << "readFile blocked on a FIFO";
+    }
+    EXPECT_EQ(reading.get(), std::nullopt);
+}
+
+// A save killed half-way leaves its temporary file; one left under any name must not stop a later
+// save (of a process that may even have the same id), and the owner's next start removes them.
+TEST(AtomicFileTest, LeftoverTemporariesNeitherBlockSavesNorOutliveTheCleanUp) {
+    test::TempFolder temp;
+    for (int i = 0; i < 1000; ++i) {
+        temp.write(".prefs.json.tmp-" + std::to_string(::getpid()) + "-" + std::to_string(i), "torn");
+    }
+    temp.write(".prefs.json.tmp-", "torn");
+    temp.write(".other.json.tmp-1", "someone else's");
+    EXPECT_TRUE(writeFileAtomically(temp / "prefs.json", "saved"));
+
+    EXPECT_EQ(removeStaleTemporaries(temp / "prefs.json"), 1001u);
+    EXPECT_EQ(temp.names(), (Names{".other.json.tmp-1", "prefs.json"}));
+    EXPECT_EQ(temp.read("prefs.json"), "saved");
 }
 
 TEST(AtomicFileTest, MoveAsideKeepsTheBytesUnderANewNameAndSaysSo) {

@@ -10,7 +10,9 @@
 
 #include <bit>
 #include <cmath>
+#include <csignal>
 #include <limits>
+#include <sys/resource.h>
 
 namespace kr {
 namespace {
@@ -34,6 +36,19 @@ protected:
     test::TempFolder temp_;
     test::LogCapture log_;
 };
+
+// A store file as the game writes it.
+std::string storeBytes(int level) {
+    return KeyValueStore::serialize({{"level", level}, {"playerName", std::string("Ada")}});
+}
+
+size_t movedAside(const test::TempFolder& folder) {
+    size_t count = 0;
+    for (const std::string& name : folder.names()) {
+        count += name.find(".corrupt-") != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
 
 TEST_F(KeyValueStoreTest, ValuesSurviveSaveAndReopenExactly) {
     const std::string longText(100000, 'k');
@@ -187,6 +202,132 @@ TEST_F(KeyValueStoreTest, PartlyBrokenFileKeepsTheGoodEntries) {
     EXPECT_EQ(log_.count(LogLevel::Warning), 1u);
     // The good entries were written back, so the next start still has them without any save.
     EXPECT_EQ(KeyValueStore(file()).getInt("level", 0), 3);
+}
+
+TEST(KeyValueStoreCopies, TheNewestUsableCopyLoads) {
+    const std::string damaged = storeBytes(2).substr(0, 40);
+    const std::string legacy = R"({"level": {"int": 3}, "playerName": {"string": "Ada"}})";
+    struct Case {
+        const char* what;
+        std::optional<std::string> file;
+        std::optional<std::string> previous;
+        int level; // 0: neither copy was usable
+        size_t movedAside;
+    };
+    const Case cases[] = {
+        {"both good", storeBytes(2), storeBytes(1), 2, 0},
+        {"file damaged", damaged, storeBytes(1), 1, 1},
+        {"file missing", std::nullopt, storeBytes(1), 1, 0},
+        {"file from before the checksum", legacy, std::nullopt, 3, 0},
+        {"both damaged", damaged, damaged, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempFolder folder;
+        test::LogCapture log;
+        if (c.file) {
+            folder.write("prefs.json", *c.file);
+        }
+        if (c.previous) {
+            folder.write("prefs.json.previous", *c.previous);
+        }
+        {
+            KeyValueStore store(folder / "prefs.json");
+            EXPECT_EQ(store.getInt("level", 0), c.level);
+            EXPECT_EQ(store.getString("playerName"), c.level != 0 ? "Ada" : "");
+        }
+        EXPECT_EQ(movedAside(folder), c.movedAside);
+        EXPECT_EQ(log.count(LogLevel::Warning) > 0, c.level != 2 && c.level != 3) << log.lines().size();
+        if (c.level != 0) {
+            // What was restored is the file again, without waiting for a save.
+            EXPECT_EQ(KeyValueStore(folder / "prefs.json").getInt("level", 0), c.level);
+        }
+    }
+}
+
+// Any damaged byte of the file, and any cut, falls back to the save before it: never to nothing and
+// never to a changed key or value.
+TEST(KeyValueStoreCopies, EveryDamagedByteFallsBackToThePreviousSave) {
+    std::string current;
+    std::string previous;
+    {
+        test::TempFolder folder;
+        KeyValueStore store(folder / "prefs.json");
+        store.setString("playerName", "Ada");
+        store.setInt("level", 1);
+        ASSERT_TRUE(store.save());
+        store.setInt("level", 2);
+        ASSERT_TRUE(store.save());
+        current = folder.read("prefs.json");
+        previous = folder.read("prefs.json.previous");
+    }
+    ASSERT_EQ(KeyValueStore::serialize({{"level", 2}, {"playerName", std::string("Ada")}}), current);
+
+    std::vector<std::string> damages;
+    for (size_t at = 0; at < current.size(); ++at) {
+        for (const unsigned char flip : {0x01, 0x1b, 0x80}) { // 0x1b turns "level" into "lemel"
+            std::string bytes = current;
+            bytes[at] = static_cast<char>(static_cast<unsigned char>(bytes[at]) ^ flip);
+            damages.push_back(bytes);
+        }
+    }
+    for (const size_t length : {size_t{0}, size_t{10}, current.size() / 2, current.size() - 2}) {
+        damages.push_back(current.substr(0, length));
+    }
+    for (size_t i = 0; i < damages.size(); ++i) {
+        test::TempFolder folder;
+        test::LogCapture log;
+        folder.write("prefs.json", damages[i]);
+        folder.write("prefs.json.previous", previous);
+        KeyValueStore store(folder / "prefs.json");
+        ASSERT_EQ(store.getInt("level", 0), 1) << "damage " << i;
+        ASSERT_EQ(store.getString("playerName"), "Ada") << "damage " << i;
+        ASSERT_FALSE(store.hasKey("lemel")) << "damage " << i;
+    }
+}
+
+TEST_F(KeyValueStoreTest, SaveOntoAFullDiskFailsAndKeepsBothCopies) {
+    const std::string padding(8 * 1024, 'p');
+    KeyValueStore store(file());
+    store.setString("padding", padding);
+    for (int level : {1, 2}) {
+        store.setInt("level", level);
+        ASSERT_TRUE(store.save());
+    }
+    const std::string current = temp_.read("prefs.json");
+    const std::string previous = temp_.read("prefs.json.previous");
+
+    // A file size limit makes every write fail part-way, as a full disk does.
+    store.setInt("level", 3);
+    rlimit original{};
+    ::getrlimit(RLIMIT_FSIZE, &original);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = original;
+    small.rlim_cur = 1024;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const bool saved = store.save();
+    ::setrlimit(RLIMIT_FSIZE, &original);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(saved);
+    EXPECT_GE(log_.count(LogLevel::Warning), 1u);
+    EXPECT_EQ(temp_.read("prefs.json"), current);
+    EXPECT_EQ(temp_.read("prefs.json.previous"), previous);
+    EXPECT_EQ(temp_.names(), (std::vector<std::string>{"prefs.json", "prefs.json.previous"}));
+    EXPECT_EQ(KeyValueStore(file()).getInt("level", 0), 2);
+
+    ASSERT_TRUE(store.save()); // still owed, and goes through once there is room
+    EXPECT_EQ(KeyValueStore(file()).getInt("level", 0), 3);
+}
+
+TEST_F(KeyValueStoreTest, OpeningRemovesTemporariesOfKilledSaves) {
+    temp_.write("prefs.json", storeBytes(4));
+    temp_.write(".prefs.json.tmp-1234-0", "torn");
+    temp_.write(".prefs.json.previous.tmp-5e1f", "torn");
+    temp_.write("notes.txt", "the player's");
+    KeyValueStore store(file());
+    EXPECT_EQ(store.getInt("level", 0), 4);
+    EXPECT_EQ(temp_.names(), (std::vector<std::string>{"notes.txt", "prefs.json"}));
 }
 
 TEST_F(KeyValueStoreTest, FailedSaveReportsAndRetriesLater) {
