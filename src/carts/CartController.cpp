@@ -4,6 +4,7 @@
 #include "carts/ICartRoster.h"
 #include "carts/PlayerCartController.h"
 #include "core/GameState.h"
+#include "core/IRaceHud.h"
 #include "core/LevelController.h"
 #include "platform/math/Vec2.h"
 #include "platform/physics/Collider.h"
@@ -154,12 +155,12 @@ void CartController::OnLandingFinished() {
 }
 
 void CartController::OnFinish(float _Multiplier, bool _Perfect) {
-    (void)_Perfect;
     if (GameState* game = GameState::Instance()) {
         game->ApplyFlyingCoinsMultiplier(_Multiplier);
         game->ApplyFlyingCoins();
-        // HUD: UserInterfaceController::LandingReward(clamp(_Multiplier * 3, 0, 50), _Multiplier,
-        // _Perfect).
+        if (IRaceHud* hud = IRaceHud::Instance()) {
+            hud->LandingReward(mathf::clamp(_Multiplier * 3.0f, 0.0f, 50.0f), _Multiplier, _Perfect);
+        }
         game->postGameSuccess = true;
     }
     GameState::SetGameState(EGameState::EndGame);

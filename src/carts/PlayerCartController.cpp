@@ -3,6 +3,8 @@
 #include "carts/Cart.h"
 #include "carts/IInput.h"
 #include "core/GameState.h"
+#include "core/IMissionCounter.h"
+#include "core/IRaceHud.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quat.h"
 #include "platform/physics/PhysicsBody.h"
@@ -131,7 +133,9 @@ void PlayerCartController::switchLane(float pointerX) {
         targetSteeringPosition = x;
     }
     laneSwitchPossible = false;
-    // HUD: UserInterfaceController::SetLaneTurn(junction->leftTurn) plugs in here.
+    if (IRaceHud* hud = IRaceHud::Instance()) {
+        hud->SetLaneTurn(junction->leftTurn);
+    }
     isLaneSwitchJump = true;
     EventOnLaneSwitch.invoke();
 }
@@ -162,7 +166,7 @@ void PlayerCartController::onPhysicsStep() {
     cart->SetVelocity(activeTrackSample.forward * cart->acceleration +
                           activeTrackSample.right * (steeringAmount * currentSteeringVelocity * k),
                       true);
-    // Missions: MissionManager::IncreaseValueByType(DISTANCE, body velocity z * 0.01) plugs in here.
+    CountMission(EMissionType::DISTANCE, cart->body->velocity().z * 0.01f);
 }
 
 void PlayerCartController::SetControllerActive(bool active) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/IRaceCamera.h"
 #include "core/SingletonMB.h"
 #include "platform/math/Curve.h"
 #include "platform/math/Vec3.h"
@@ -22,8 +23,9 @@ class SceneObject;
 // the boosts ask for. On a landing pad the rig stops following and flies to a fixed view.
 //
 // Scene layout it expects: Rig -> this camera object -> (speed-line effect, ...).
-class CameraController : public SingletonMB<CameraController> {
+class CameraController : public SingletonMB<CameraController>, public IRaceCamera {
 public:
+    using SingletonMB<CameraController>::Instance; // both bases have one; the typed one wins
     static constexpr const char* kTypeName = "CameraController";
     using DoAction = std::function<void()>;
 
@@ -70,11 +72,11 @@ public:
     void SetModeVoid();
     void SetPlayerDead(bool dead);
     void SpeedFOV(bool speedActive, bool _isFever);
-    void Glide();
-    void ToggleGliding(bool active);
+    void Glide() override;
+    void ToggleGliding(bool active) override;
     // The field-of-view punch; the caller runs it on its own object: owner.startTask(cam->CameraBop()).
-    FrameTask CameraBop();
-    void OnLandingPad(const Vec3& _PlayerPos, std::function<void()> _OnComplete);
+    FrameTask CameraBop() override;
+    void OnLandingPad(const Vec3& _PlayerPos, std::function<void()> _OnComplete) override;
 
     // Read-only views of the private state, for the kart body, the HUD and tests.
     const Vec3& activeCameraOffset() const { return activeCameraOffset_; }

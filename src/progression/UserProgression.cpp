@@ -1,6 +1,7 @@
 #include "progression/UserProgression.h"
 
 #include "core/GameState.h"
+#include "core/ISoundPlayer.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/math/Mathf.h"
 
@@ -87,7 +88,7 @@ void UserProgression::BuyUpgrade(UpgradeType type, bool deductCoins) {
             if (game != nullptr) {
                 game->OnCartUpgradePurchased.invoke();
             }
-            // AudioManager.Play("Wrench", -1, -1) goes here once audio exists.
+            PlaySound("Wrench");
         }
     }
     // Whether or not the coins covered it, the player's kart shows its Speed stage here once the

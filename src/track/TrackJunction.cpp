@@ -1,6 +1,7 @@
 #include "track/TrackJunction.h"
 
 #include "core/Helpers.h"
+#include "core/IRaceHud.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/spline/SplinePath.h"
@@ -41,8 +42,9 @@ void TrackJunction::onVolumeExit(Collider& other) {
     helpers::SuperInvoke(
         *this,
         [] {
-            // HUD: UserInterfaceController::Instance()->ToggleLaneSwitchActive(false) plugs in here once
-            // the race HUD exists.
+            if (IRaceHud* hud = IRaceHud::Instance()) {
+                hud->ToggleLaneSwitchActive(false);
+            }
         },
         kHideIndicatorDelaySeconds);
 }

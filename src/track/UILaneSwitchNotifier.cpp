@@ -1,5 +1,6 @@
 #include "track/UILaneSwitchNotifier.h"
 
+#include "core/IRaceHud.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
 #include "track/ILaneSwitchTaker.h"
@@ -25,8 +26,10 @@ void UILaneSwitchNotifier::onVolumeEnter(Collider& other) {
     if (trackJunction == nullptr || other.object().getComponentInParent<ILaneSwitchTaker>() == nullptr) {
         return;
     }
-    // HUD: UserInterfaceController::Instance()->ToggleLaneSwitchActive(true) and
-    // SetLaneTurn(indicatorShowsLeft()) plug in here once the race HUD exists.
+    if (IRaceHud* hud = IRaceHud::Instance()) {
+        hud->ToggleLaneSwitchActive(true);
+        hud->SetLaneTurn(indicatorShowsLeft());
+    }
 }
 
 } // namespace kr

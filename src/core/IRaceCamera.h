@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/ManagerInterface.h"
+#include "platform/math/Vec3.h"
+#include "platform/scene/FrameTask.h"
+
+#include <functional>
+
+namespace kr {
+
+// What gameplay below the presentation asks of the race camera; CameraController implements it.
+class IRaceCamera : public ManagerInterface<IRaceCamera> {
+public:
+    virtual ~IRaceCamera() = default;
+
+    virtual void Glide() = 0;
+    virtual void ToggleGliding(bool active) = 0;
+    // The field-of-view punch; the caller runs it on its own object: owner.startTask(cam->CameraBop()).
+    virtual FrameTask CameraBop() = 0;
+    // The landing view over the player's pad; _OnComplete runs when it has finished.
+    virtual void OnLandingPad(const Vec3& _PlayerPos, std::function<void()> _OnComplete) = 0;
+};
+
+} // namespace kr
