@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) {
         return 0;
     }
-    (void)kr::FuzzScratch::folder();
+    (void)kr::FuzzScratch::folder(); // quiets the log and moves the data folder aside, once
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const bool required = (data[0] & 0x80) != 0;
     switch (data[0] % 18) {
