@@ -1,9 +1,10 @@
 # Shared target settings: every library, test and tool of ours goes through these helpers so the
 # warning flags stay in one place.
 
+# -Wshadow=local is g++'s spelling; clang (the fuzz build) does not know it.
 add_library(kartrace_warnings INTERFACE)
 target_compile_options(kartrace_warnings INTERFACE
-    -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
+    -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
     -Woverloaded-virtual -Wimplicit-fallthrough)
 # g++ 12 reports -Wrestrict falsely inside std::string concatenation at -O3 (the release build).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
