@@ -55,8 +55,8 @@ public:
     virtual void OnLandingStart();
     virtual void OnLandingFinished();
     virtual void OnFinish(float _Multiplier, bool _Perfect);
-    virtual void SetActiveTrackSpline(SplinePath* spline);
-    virtual void OnLaneSwitchEnter(TrackJunction* junction) { (void)junction; }
+    void SetActiveTrackSpline(SplinePath* spline) override;
+    void OnLaneSwitchEnter(TrackJunction* junction) override { (void)junction; }
     // The kart has just moved onto another track by itself (the start of a pending branch, or the
     // track a branch runs back into); activeTrackSample is already on it.
     virtual void OnTrackAdopted() {}
