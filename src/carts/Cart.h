@@ -26,8 +26,9 @@ class SceneObject;
 // the freeze highlight) attach where the comments say once their systems exist.
 class Cart : public Component {
 public:
-    static constexpr float kGroundProbeLength = 2.0f; // units straight down from the body
-    static constexpr float kGroundAlignRate = 8.0f;   // per second
+    static constexpr float kGroundProbeLength = 2.0f;   // units straight down from the body
+    static constexpr float kGroundAlignRate = 8.0f;     // per second
+    static constexpr float kStandingProbeLength = 1.0f; // units down: track this close is underfoot
 
     Ref<PhysicsBody> body;
     bool isActive = false;
@@ -95,6 +96,9 @@ private:
     FrameTask RocketHit();
     FrameTask GliderToggle(bool active);
     void alignBaseToGround();
+    // The vertical speed gravity leaves the kart with this step: the body's own, except that a kart
+    // standing on the track rises no faster than the surface under it asks for `horizontal`.
+    float keptVerticalSpeed(const Vec3& horizontal) const;
     // Turns the body, and with it the collider, about the vertical to face `heading`.
     void turnBodyToward(const Vec3& heading);
     // Normalised time of a profile; a zero-length effect reads the end of its curve.
