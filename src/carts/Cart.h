@@ -26,9 +26,11 @@ class SceneObject;
 // the freeze highlight) attach where the comments say once their systems exist.
 class Cart : public Component {
 public:
-    static constexpr float kGroundProbeLength = 2.0f;   // units straight down from the body
-    static constexpr float kGroundAlignRate = 8.0f;     // per second
-    static constexpr float kStandingProbeLength = 1.0f; // units down: track this close is underfoot
+    static constexpr float kGroundProbeLength = 2.0f; // units straight down from the body
+    static constexpr float kGroundAlignRate = 8.0f;   // per second
+    // Units down from the body: with the track this close under it, a kart counts as driving on it,
+    // also while it rides up the side of a kart beside it.
+    static constexpr float kStandingProbeLength = 2.0f;
 
     Ref<PhysicsBody> body;
     bool isActive = false;

@@ -21,6 +21,8 @@ TEST_F(KeptVerticalSpeedTest, AStandingKartDoesNotKeepAnUpwardShoveWhileAKartInT
     const VerticalCase cases[] = {
         // What a kart squeezed against another on a banked stretch is left with after the step.
         {"shoved up while standing", 0.6f, 8.0f, 0.0f},
+        // Lifted a unit by riding up the round side of the kart beside it, still over the track.
+        {"riding up another kart", 1.6f, 8.0f, 0.0f},
         {"settling onto the track", 0.6f, -3.0f, -3.0f},
         {"already in the air", 3.0f, 8.0f, 8.0f},
     };
