@@ -13,9 +13,9 @@ class Engine;
 
 // Watches a race from outside the frame loop: the runner calls afterFrame() once after every frame.
 // From the release of the karts on it checks each racing kart's footing (a ray down must find the
-// "Track" layer close under it, and the kart must lie within the width of the track it follows), notes when
-// each reaches the end of the main track, and compares the roster's ranking with the karts' order along the
-// track. It changes nothing in the race.
+// "Track" layer close under it, and the kart must lie within the width of the track it follows),
+// notes when each reaches the end of the main track, and compares the roster's ranking with the
+// karts' order along the track. It changes nothing in the race.
 class RaceMonitor {
 public:
     struct Settings {
