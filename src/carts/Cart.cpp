@@ -101,6 +101,9 @@ void Cart::SetVelocity(const Vec3& velocity, bool applyGravity) {
 
 float Cart::keptVerticalSpeed(const Vec3& horizontal) const {
     const float own = body->velocity().y;
+    if (own <= 0.0f) {
+        return own; // falling or level: gravity has the say, and no ray is spent
+    }
     const auto hit = PhysicsWorld::of(engine()).raycast(body->position(), Vec3::down(), kStandingProbeLength,
                                                         PhysicsLayers::maskOf(PhysicsLayers::Track));
     if (!hit || hit->normal.y <= 0.0f) {
