@@ -102,8 +102,25 @@ void Cart::SetVelocity(const Vec3& velocity, bool applyGravity) {
         return;
     }
     Vec3 result = velocity + velocity.normalized() * accelerationAdditions;
-    result.y = applyGravity ? body->velocity().y : velocity.y;
+    result.y = applyGravity ? keptVerticalSpeed(result) : velocity.y;
     body->setVelocity(result);
+}
+
+float Cart::keptVerticalSpeed(const Vec3& horizontal) const {
+    const float own = body->velocity().y;
+    if (own <= 0.0f) {
+        return own; // falling or level: gravity has the say, and no ray is spent
+    }
+    const auto hit = PhysicsWorld::of(engine()).raycast(body->position(), Vec3::down(), kStandingProbeLength,
+                                                        PhysicsLayers::maskOf(PhysicsLayers::Track));
+    if (!hit || hit->normal.y <= 0.0f) {
+        return own;
+    }
+    // A kart squeezed by another one (beside it on a banked or rising stretch, cutting across it)
+    // is pushed upward by the contact. Kept as it is, that push would carry it off the surface and
+    // metres into the air; on the track the kart only climbs as fast as the slope it drives along.
+    const float alongSurface = -(hit->normal.x * horizontal.x + hit->normal.z * horizontal.z) / hit->normal.y;
+    return std::min(own, alongSurface);
 }
 
 void Cart::SetForward(const Vec3& forward, std::optional<Vec3> up) {

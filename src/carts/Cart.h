@@ -28,6 +28,9 @@ class Cart : public Component {
 public:
     static constexpr float kGroundProbeLength = 2.0f; // units straight down from the body
     static constexpr float kGroundAlignRate = 8.0f;   // per second
+    // Units down from the body: with the track this close under it, a kart counts as driving on it,
+    // also while it rides up the side of a kart beside it.
+    static constexpr float kStandingProbeLength = 2.0f;
 
     Ref<PhysicsBody> body;
     bool isActive = false;
@@ -101,6 +104,9 @@ private:
     FrameTask GliderToggle(bool active);
     void alignBaseToGround();
     void applyFriction();
+    // The vertical speed gravity leaves the kart with this step: the body's own, except that a kart
+    // standing on the track rises no faster than the surface under it asks for `horizontal`.
+    float keptVerticalSpeed(const Vec3& horizontal) const;
     // Turns the body, and with it the collider, about the vertical to face `heading`.
     void turnBodyToward(const Vec3& heading);
     // Normalised time of a profile; a zero-length effect reads the end of its curve.

@@ -14,6 +14,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
 #include "platform/spline/SplinePath.h"
+#include "platform/spline/TrackMesh.h"
 #include "platform/tween/TweenManager.h"
 #include "track/RacingUtilityController.h"
 #include "track/SplineHelper.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace kr {
 
@@ -49,7 +51,59 @@ void CartController::onPhysicsStep() {
     }
     takePendingBranch();
     rejoinParentAtBranchEnd();
+    followTrackUnderKart();
     updateTrackProgress();
+}
+
+float CartController::halfWidthAt(const SplinePath& spline, const PathSample& at) {
+    const TrackMesh* mesh = spline.object().getComponent<TrackMesh>();
+    return at.size * (mesh != nullptr ? mesh->settings.widthFactor : 1.0f) * 0.5f;
+}
+
+bool CartController::standsOn(const SplinePath& spline, PathSample& sample) const {
+    constexpr float kAlongTolerance = 0.5f; // units: farther from the foot is past one end of the path
+    constexpr float kMaxRide = 1.5f;        // units of body centre above the surface
+    const Vec3 position = cart->body->position();
+    sample = spline.project(position, 0.0, 1.0);
+    const Vec3 offset = position - sample.position;
+    const float height = Vec3::dot(offset, sample.up);
+    return std::fabs(Vec3::dot(offset, sample.forward)) < kAlongTolerance &&
+           std::fabs(Vec3::dot(offset, sample.right)) <= halfWidthAt(spline, sample) && height >= 0.0f &&
+           height <= kMaxRide;
+}
+
+void CartController::followTrackUnderKart() {
+    SplinePath* current = trackSpline.get();
+    if (current == nullptr) {
+        return;
+    }
+    const float lateral =
+        Vec3::dot(cart->body->position() - activeTrackSample.position, activeTrackSample.right);
+    if (std::fabs(lateral) <= halfWidthAt(*current, activeTrackSample)) {
+        return;
+    }
+    // Where a branch leaves or rejoins, its surface and the main track's lie side by side. A kart
+    // pushed across the seam (by a kart cutting across to the branch, or by one it cuts across)
+    // would otherwise keep steering for the track it left, straight over the widening gap between
+    // the two. It drives on the track it is on instead.
+    std::vector<SplinePath*> candidates{mainTrack()};
+    if (const RacingUtilityController* utilities = RacingUtilityController::Instance()) {
+        for (const Ref<SplinePath>& track : utilities->secondaryTracks()) {
+            candidates.push_back(track.get());
+        }
+    }
+    for (SplinePath* candidate : candidates) {
+        PathSample sample;
+        if (candidate == nullptr || candidate == current || !standsOn(*candidate, sample)) {
+            continue;
+        }
+        SetActiveTrackSpline(candidate);
+        if (trackSpline.get() == candidate) {
+            activeTrackSample = sample;
+            OnTrackAdopted();
+        }
+        return;
+    }
 }
 
 void CartController::rejoinParentAtBranchEnd() {

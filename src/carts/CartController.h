@@ -79,17 +79,23 @@ public:
     bool landingStarted() const { return landingStarted_; }
     // The level's main track, as published by the level; null before the level exists.
     static SplinePath* mainTrack();
+    // Half the driving width of `spline` at `at`: its surface is the path's size times the track
+    // mesh's width factor across.
+    static float halfWidthAt(const SplinePath& spline, const PathSample& at);
 
 protected:
     // Progress on the main track's scale: percent / T, extended toward the landing target near the end.
     void updateTrackProgress();
     // At the end of a secondary track the kart follows the track the branch runs back into.
     void rejoinParentAtBranchEnd();
+    // A kart beside the track it follows but on another track of the level follows that one.
+    void followTrackUnderKart();
     FrameTask LandingSequence();
     FrameTask SlowCartDown();
 
 private:
     void adoptTrackSpline(SplinePath& spline);
+    bool standsOn(const SplinePath& spline, PathSample& sample) const;
     bool isBehindStartOf(const SplinePath& spline) const;
     void takePendingBranch();
 

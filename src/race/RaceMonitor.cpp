@@ -138,11 +138,18 @@ void RaceMonitor::watchKart(Watched& kart) {
         }
     }
     kart.result.maxHeightAboveTrack = std::max(kart.result.maxHeightAboveTrack, height);
-    if (height > settings_.surfaceProbeHeight) {
+    // A kart beside the track may still find a surface under it (a branch running alongside, the
+    // ramp), so the ray alone does not prove it is on the track it follows.
+    const PathSample& at = controller->activeTrackSample;
+    const float lateral = Vec3::dot(position - at.position, at.right);
+    kart.result.maxLateralOffset = std::max(kart.result.maxLateralOffset, std::fabs(lateral));
+    const bool beyondEdge = controller->trackSpline &&
+                            std::fabs(lateral) > CartController::halfWidthAt(*controller->trackSpline, at) +
+                                                     settings_.edgeTolerance;
+    if (height > settings_.surfaceProbeHeight || beyondEdge) {
         if (kart.result.offSurfaceFrames++ == 0) {
-            const PathSample& at = controller->activeTrackSample;
             kart.result.firstOffSurfacePercent = at.percent;
-            kart.result.firstOffSurfaceLateral = Vec3::dot(position - at.position, at.right);
+            kart.result.firstOffSurfaceLateral = lateral;
             kart.result.firstOffSurfaceHeight = height;
         }
     }

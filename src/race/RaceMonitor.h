@@ -13,14 +13,16 @@ class Engine;
 
 // Watches a race from outside the frame loop: the runner calls afterFrame() once after every frame.
 // From the release of the karts on it checks each racing kart's footing (a ray down must find the
-// "Track" layer close under it), notes when each reaches the end of the main track, and compares the
-// roster's ranking with the karts' order along the track. It changes nothing in the race.
+// "Track" layer close under it, and the kart must lie within the width of the track it follows),
+// notes when each reaches the end of the main track, and compares the roster's ranking with the
+// karts' order along the track. It changes nothing in the race.
 class RaceMonitor {
 public:
     struct Settings {
         double timeLimitSeconds = 180.0;    // race time after the release
         float surfaceProbeHeight = 4.0f;    // units of body centre above the surface: higher is off it
         float surfaceProbeHalfWidth = 0.6f; // units either side of the centre that the footing rays start
+        float edgeTolerance = 0.5f;         // units the body centre may lie beyond the track's edge
         float rankingTolerance = 1.0f;      // units along the track: closer karts count as level
     };
 

@@ -42,6 +42,7 @@ std::string RaceReport::toJson() const {
         entry["slowedSeconds"] = kart.slowedSeconds;
         entry["offSurfaceFrames"] = kart.offSurfaceFrames;
         entry["maxHeightAboveTrack"] = kart.maxHeightAboveTrack;
+        entry["maxLateralOffset"] = kart.maxLateralOffset;
         if (kart.offSurfaceFrames > 0) {
             entry["firstOffSurface"] = {{"percent", kart.firstOffSurfacePercent},
                                         {"lateral", kart.firstOffSurfaceLateral},

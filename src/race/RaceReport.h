@@ -19,8 +19,9 @@ struct RaceReport {
         bool tookBranch = false;          // drove a secondary track on the way
         double boostedSeconds = 0.0;      // racing time with a speed-up running (boost pads, fever)
         double slowedSeconds = 0.0;       // racing time with a slow-down running (slowing obstacles)
-        int offSurfaceFrames = 0;         // racing frames without the track surface under the kart
+        int offSurfaceFrames = 0;         // racing frames off the track: no surface under it, or beside it
         float maxHeightAboveTrack = 0.0f; // units, over the racing frames
+        float maxLateralOffset = 0.0f;    // units from the followed track's centre line, either side
         // Where the kart first lost the surface, when it did: percent of the track it followed,
         // offset from that track's centre line (units, + right) and height of the body above the
         // surface (units; 50 when nothing was found under it).

@@ -25,8 +25,8 @@ constexpr const char* kPreloadName = "HeadlessRacePreload";
 void HeadlessRace::load(Engine& engine, const TrackContent& track, const KartContent& karts,
                         const Options& options) {
     Random::global().seed(options.seed);
-    KeyValueStore::instance().setInt("level",
-                                     options.levelIndex * std::max(track.levelSets.stagesPerLevel, 1));
+    KeyValueStore::instance().setInt(
+        "level", options.levelIndex * std::max(track.levelSets.stagesPerLevel, 1) + options.stage);
     KartContent field = karts;
     if (options.opponentCount >= 0) {
         field.roster.opponentCount = options.opponentCount;

@@ -21,6 +21,7 @@ public:
     struct Options {
         uint64_t seed = 1;
         int levelIndex = 0;     // of the default level set
+        int stage = 0;          // of that level: the stored counter is levelIndex x stages per level + stage
         int opponentCount = -1; // -1: as authored
         RaceMonitor::Settings monitor;
     };
