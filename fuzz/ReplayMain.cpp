@@ -1,6 +1,9 @@
 // Feeds every file of the given corpus folders (or single files) to the fuzz target it is linked
 // with, once each, in name order. Built with the ordinary compiler, it makes each corpus a regression
 // test: an input that once crashed a reader crashes this program again.
+//
+// With --every-prefix first, each file is fed cut at every length from 0 to its whole size: a valid
+// file truncated anywhere (a save cut short, a half-copied asset) must be refused or read cleanly.
 
 #include <algorithm>
 #include <cstddef>
@@ -35,7 +38,12 @@ std::vector<std::filesystem::path> inputsOf(const std::filesystem::path& argumen
 
 int main(int argc, char** argv) {
     size_t replayed = 0;
-    for (int i = 1; i < argc; ++i) {
+    int first = 1;
+    const bool everyPrefix = argc > 1 && std::string(argv[1]) == "--every-prefix";
+    if (everyPrefix) {
+        ++first;
+    }
+    for (int i = first; i < argc; ++i) {
         const std::vector<std::filesystem::path> files = inputsOf(argv[i]);
         if (files.empty()) {
             std::fprintf(stderr, "replay: no inputs in %s\n", argv[i]);
@@ -49,16 +57,18 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "replay: cannot read %s\n", file.c_str());
                 return 2;
             }
-            std::fprintf(stderr, "replay: %s\n", file.c_str());
+            std::fprintf(stderr, "replay: %s%s\n", file.c_str(), everyPrefix ? ", cut at every length" : "");
             // libFuzzer hands over a pointer even for an empty input; so does the replay.
             static const uint8_t kEmpty = 0;
             const auto* data = bytes.empty() ? &kEmpty : reinterpret_cast<const uint8_t*>(bytes.data());
-            LLVMFuzzerTestOneInput(data, bytes.size());
-            ++replayed;
+            for (size_t size = everyPrefix ? 0 : bytes.size(); size <= bytes.size(); ++size) {
+                LLVMFuzzerTestOneInput(data, size);
+                ++replayed;
+            }
         }
     }
     if (replayed == 0) {
-        std::fprintf(stderr, "usage: %s CORPUS_FOLDER_OR_FILE...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--every-prefix] CORPUS_FOLDER_OR_FILE...\n", argv[0]);
         return 2;
     }
     std::fprintf(stderr, "replay: %zu inputs, no fault\n", replayed);
