@@ -219,4 +219,10 @@ void PlayerCartController::anchorSteeringAt(float target) {
     targetSteeringPosition = target;
 }
 
+Vec3 PlayerCartController::GliderBodyPosition() const {
+    const Cart* body = cart.get();
+    const PhysicsBody* physics = body != nullptr ? body->body.get() : nullptr;
+    return physics != nullptr ? physics->position() : node().position();
+}
+
 } // namespace kr

@@ -5,6 +5,7 @@
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
 #include "platform/scene/Ref.h"
+#include "track/IFinishGlider.h"
 #include "track/ILaneSwitchTaker.h"
 
 namespace kr {
@@ -18,7 +19,7 @@ class SceneObject;
 //
 // The glide, landing evaluation and finish (isGliding and the glide tuning) and the knock-outs with
 // fever mode (feverModeActive) build on this class.
-class PlayerCartController : public CartController, public ILaneSwitchTaker {
+class PlayerCartController : public CartController, public ILaneSwitchTaker, public IFinishGlider {
 public:
     Ref<SceneObject> t;         // the track frame: on the kart's projection, facing along the track, world up
     float startDistance = 0.0f; // units along the main track from its start
@@ -77,6 +78,12 @@ public:
     void ForceUpdateTrackPosition() override;
     void SetLaneSwitchPossible(bool possible) override { laneSwitchPossible = possible; }
     void ForceUpdateCartInput();
+
+    // The finish collectibles lay their trail along this kart's finish glide.
+    CallbackList<float>& FinishGlideStarted() override { return OnFinishGlideStart; }
+    Vec3 GliderBodyPosition() const override;
+    float GlidingFinishGravity() const override { return glidingFinishGravity; }
+    float FlyingAcceleration() const override { return flyingAcceleration; }
 
 private:
     void placeTrackFrame(const PathSample& sample);

@@ -81,6 +81,10 @@ public:
     float totalTrackLengthPercent = 1.0f;
     std::vector<std::pair<Ref<SplinePath>, std::vector<RacingUtilityAIInstance*>>> utilityWaypoints;
 
+    // Marks a copy of `collectible` as one of the finish trail (air coins). The track objects install
+    // it with the collectible; while it is missing, the copies stay as they were made.
+    inline static std::function<void(SceneObject&)> markFinishCollectible;
+
     // Finds the opponents' waypoint carrier on a placed copy. The opponents' library installs it; while
     // it is missing, no utility registers waypoints.
     inline static std::function<RacingUtilityAIInstance*(SceneObject&, float percent)> findAIInstance;
@@ -95,6 +99,8 @@ public:
     // Unlocking after a won race, and the record behind it.
     void CheckUnlock();
     bool UnlockUtility(ObjectEnum utilityToUnlock, bool usePopup);
+    // The trail of finish collectibles along the player's finish glide, toward the landing lane.
+    void SpawnFinishCollectibles();
 
     // The free-slot draw of the main track; nullopt when no free slot is left within the limit.
     std::optional<int> GetUtilityIndex(float maxDst);
