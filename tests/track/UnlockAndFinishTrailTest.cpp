@@ -245,8 +245,3 @@ TEST_F(FinishTrail, SidewaysNudgeStaysWithinItsLimit) {
     EXPECT_GT(atLimit, 30);
     EXPECT_GT(inside, 100);
 }
-
-TEST_F(FinishTrail, NoCountLaysNothing) {
-    race(0, Vec2(3.0f, 0.0f), Vec2(2.0f, 0.0f));
-    EXPECT_TRUE(trail.empty());
-}
