@@ -219,10 +219,13 @@ void PlayerCartController::anchorSteeringAt(float target) {
     targetSteeringPosition = target;
 }
 
-Vec3 PlayerCartController::GliderBodyPosition() const {
+Vec3 PlayerCartController::JumpBodyPosition() const {
     const Cart* body = cart.get();
-    const PhysicsBody* physics = body != nullptr ? body->body.get() : nullptr;
-    return physics != nullptr ? physics->position() : node().position();
+    return body != nullptr ? body->BodyPosition() : node().position();
+}
+
+Vec3 PlayerCartController::GliderBodyPosition() const {
+    return JumpBodyPosition();
 }
 
 } // namespace kr

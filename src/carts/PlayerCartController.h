@@ -7,6 +7,7 @@
 #include "platform/scene/Ref.h"
 #include "track/IFinishGlider.h"
 #include "track/ILaneSwitchTaker.h"
+#include "track/IShortcutJumper.h"
 
 namespace kr {
 
@@ -19,7 +20,10 @@ class SceneObject;
 //
 // The glide, landing evaluation and finish (isGliding and the glide tuning) and the knock-outs with
 // fever mode (feverModeActive) build on this class.
-class PlayerCartController : public CartController, public ILaneSwitchTaker, public IFinishGlider {
+class PlayerCartController : public CartController,
+                             public ILaneSwitchTaker,
+                             public IShortcutJumper,
+                             public IFinishGlider {
 public:
     Ref<SceneObject> t;         // the track frame: on the kart's projection, facing along the track, world up
     float startDistance = 0.0f; // units along the main track from its start
@@ -74,6 +78,14 @@ public:
     void SetActiveTrackSpline(SplinePath* spline) override;
     void OnLaneSwitchEnter(TrackJunction* junction) override;
     void OnTrackAdopted() override;
+    bool IsPlayer() const override { return true; }
+
+    // The shortcut collectibles read the jump through IShortcutJumper.
+    Vec3 JumpBodyPosition() const override;
+    TrackJunction* JumpJunction() const override { return activeTrackJunction.get(); }
+    float JumpGlidingGravity() const override { return glidingGravity; }
+    float JumpGlidingDefaultVelocity() const override { return glidingDefaultVelocity; }
+    CallbackList<>& ShortcutJumpPeak() override { return OnShortcutJumpPeak; }
 
     void ForceUpdateTrackPosition() override;
     void SetLaneSwitchPossible(bool possible) override { laneSwitchPossible = possible; }

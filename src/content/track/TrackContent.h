@@ -130,6 +130,7 @@ struct UtilityTemplateDef {
     Vec3 volume = Vec3::zero();      // trigger box at the root, [0, 100] each; zero for none
     float boostStrength = 1.0f;      // [-10, 10]
     float boostDuration = 1.0f;      // seconds, [0, 10]
+    int coinAmount = 10;             // collectibles: coins paid, [0, 1000]
     std::vector<ShapeDef> shapes;    // children, at most 32
     std::vector<std::string> parts;  // mix groups: other templates as children, in order; at most 32
     std::vector<Vec3> partPositions; // [-100, 100] each
@@ -164,6 +165,10 @@ struct PopulationDef {
     int flyingCoinsSetCount = 0;         // [0, 100]
     Vec2 collectibeOffset;               // world units, [-100, 100] each
     Vec2 collectibeMaxOffset;            // world units, [-100, 100] each
+
+    // The line of collectibles laid at the top of each lane-switch jump.
+    int shortcutCollectibleCount = 0;        // [0, 64]
+    float shortcutCollectibleSpacing = 4.0f; // world units along the glide line, [0.5, 50]
 };
 
 struct UtilitiesDef {

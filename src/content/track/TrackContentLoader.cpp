@@ -262,6 +262,8 @@ ContentResult<UtilitiesDef> utilitiesDefFromText(std::string_view text, const st
         pop.flyingCoinsSetCount = p.get("flyingCoinsSetCount", 0, {0.0, 100.0});
         pop.collectibeOffset = p.get<Vec2>("collectibeOffset", Vec2(), kLocalOffset);
         pop.collectibeMaxOffset = p.get<Vec2>("collectibeMaxOffset", Vec2(), kLocalOffset);
+        pop.shortcutCollectibleCount = p.get("shortcutCollectibleCount", 0, {0.0, 64.0});
+        pop.shortcutCollectibleSpacing = p.get("shortcutCollectibleSpacing", 4.0f, {0.5, 50.0});
     }
 
     const std::vector<ContentReader> templates = root.array("templates", kMaxTemplates);
@@ -280,6 +282,7 @@ ContentResult<UtilitiesDef> utilitiesDefFromText(std::string_view text, const st
         u.volume = t.get<Vec3>("volume", Vec3::zero(), {0.0, 100.0});
         u.boostStrength = t.get("boostStrength", u.boostStrength, {-10.0, 10.0});
         u.boostDuration = t.get("boostDuration", u.boostDuration, {0.0, 10.0});
+        u.coinAmount = t.get("coinAmount", u.coinAmount, {0.0, 1000.0});
         if (t.has("shapes")) {
             for (const ContentReader& s : t.array("shapes", kMaxShapesOrParts)) {
                 u.shapes.push_back(readShape(s));
