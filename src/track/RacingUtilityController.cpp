@@ -12,6 +12,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/spline/PathMarker.h"
 #include "platform/spline/SplinePath.h"
+#include "track/Collectible.h"
 #include "track/IFinishGlider.h"
 #include "track/RacingUtility.h"
 #include "track/UnlockObjectPopup.h"
@@ -214,8 +215,8 @@ void RacingUtilityController::SpawnFinishCollectibles() {
             static_cast<float>(j) / static_cast<float>(flyingCoinsSetCount) * kFinishTrailSpan +
             kFinishTrailStart;
         SceneObject& copy = scene().instantiate(collectible, nullptr);
-        if (markFinishCollectible) {
-            markFinishCollectible(copy);
+        if (Collectible* pickUp = copy.getComponent<Collectible>()) {
+            pickUp->isFinish = true; // paid into the air coins that the landing multiplies
         }
         copy.node().setPositionAndRotation(from + direction * (distance * share), facing);
         const float sideways = std::clamp(random.range(-collectibeOffset.x, collectibeOffset.x),

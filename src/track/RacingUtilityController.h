@@ -81,10 +81,6 @@ public:
     float totalTrackLengthPercent = 1.0f;
     std::vector<std::pair<Ref<SplinePath>, std::vector<RacingUtilityAIInstance*>>> utilityWaypoints;
 
-    // Marks a copy of `collectible` as one of the finish trail (air coins). The track objects install
-    // it with the collectible; while it is missing, the copies stay as they were made.
-    inline static std::function<void(SceneObject&)> markFinishCollectible;
-
     // Finds the opponents' waypoint carrier on a placed copy. The opponents' library installs it; while
     // it is missing, no utility registers waypoints.
     inline static std::function<RacingUtilityAIInstance*(SceneObject&, float percent)> findAIInstance;

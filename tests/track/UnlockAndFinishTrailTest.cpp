@@ -1,5 +1,6 @@
 #include "TrackFixture.h"
 
+#include "track/Collectible.h"
 #include "track/IFinishGlider.h"
 #include "track/UnlockObjectPopup.h"
 
@@ -159,36 +160,29 @@ TEST_F(UtilityUnlock, PopupWithoutDurationWaitsForItsButton) {
 
 namespace {
 
-struct TrailCoin : Component {};
-
 class FinishTrail : public TrackTest {
 protected:
-    static constexpr int kMarked = 7;
-
     FakeGlider* glider = nullptr;
     std::vector<SceneObject*> trail;
 
     void race(int count, Vec2 offset, Vec2 maxOffset) {
-        RacingUtilityController::markFinishCollectible = [](SceneObject& copy) { copy.setLayer(kMarked); };
-        buildRace({playable(straightLevel(500.0f))}, [this, count, offset,
-                                                      maxOffset](RacingUtilityController& c) {
-            // The player is in the race before the population begins, as the roster makes it on PreGame.
-            glider = &c.scene().createObject("Player").addComponent<FakeGlider>();
-            glider->bodyPosition = Vec3(30.0f, 20.0f, 400.0f);
-            c.collectible = Template{"FinishCoin", [](SceneObject& root) { root.addComponent<TrailCoin>(); }};
-            c.flyingCoinsSetCount = count;
-            c.collectibeOffset = offset;
-            c.collectibeMaxOffset = maxOffset;
-        });
+        buildRace({playable(straightLevel(500.0f))},
+                  [this, count, offset, maxOffset](RacingUtilityController& c) {
+                      // The player is in the race before the population begins, as the roster makes it on
+                      // PreGame.
+                      glider = &c.scene().createObject("Player").addComponent<FakeGlider>();
+                      glider->bodyPosition = Vec3(30.0f, 20.0f, 400.0f);
+                      c.collectible =
+                          Template{"FinishCoin", [](SceneObject& root) { root.addComponent<Collectible>(); }};
+                      c.flyingCoinsSetCount = count;
+                      c.collectibeOffset = offset;
+                      c.collectibeMaxOffset = maxOffset;
+                  });
         runFrames(1);
         glider->started.invoke(-0.2f);
-        for (TrailCoin* coin : scene().findObjectsOfType<TrailCoin>()) {
+        for (Collectible* coin : scene().findObjectsOfType<Collectible>()) {
             trail.push_back(&coin->object());
         }
-    }
-    void TearDown() override {
-        RacingUtilityController::markFinishCollectible = nullptr;
-        TrackTest::TearDown();
     }
 
     // Where the glide line from the kart toward the lane is at share q of the kart-to-lane distance.
@@ -219,7 +213,7 @@ TEST_F(FinishTrail, CollectiblesFillTheGlideLineFromThirtyToJustUnderSeventyFive
         const Vec3 at = trail[i]->node().position();
         const Vec3 expected = onLine(shares[i]);
         EXPECT_NEAR((at - expected).length(), 0.0f, 1e-2f) << "collectible " << i;
-        EXPECT_EQ(trail[i]->layer(), kMarked) << "laid out as a finish collectible";
+        EXPECT_TRUE(trail[i]->getComponent<Collectible>()->isFinish) << "pays into the air coins";
         // Facing the lane, level.
         const Vec3 forward = trail[i]->node().forward();
         EXPECT_NEAR(forward.y, 0.0f, 1e-4f);
