@@ -194,7 +194,9 @@ bool RacingUtilityController::UnlockUtility(ObjectEnum utilityToUnlock, bool use
 
 void RacingUtilityController::SpawnFinishCollectibles() {
     const IFinishGlider* glider = IFinishGlider::Instance();
-    const SceneObject* lane = landingLaneParent.get();
+    // The trail heads for the middle of the landing area. The lane's parent sits at the foot of the
+    // ramp, behind a kart that has already left the lip, so aiming at it would lay the trail backwards.
+    const SceneObject* lane = landingTarget.get() != nullptr ? landingTarget.get() : landingLaneParent.get();
     if (glider == nullptr || lane == nullptr || !collectible || flyingCoinsSetCount <= 0) {
         return;
     }

@@ -185,10 +185,10 @@ protected:
         }
     }
 
-    // Where the glide line from the kart toward the lane is at share q of the kart-to-lane distance.
+    // Where the glide line from the kart toward the landing target is at share q of their distance.
     Vec3 onLine(float q) const {
         const Vec3 from = glider->bodyPosition;
-        const Vec3 to = RacingUtilityController::Instance()->landingLaneParent.get()->node().position();
+        const Vec3 to = RacingUtilityController::Instance()->landingTarget.get()->node().position();
         Vec3 flat(to.x - from.x, 0.0f, to.z - from.z);
         flat = flat.normalized();
         const Vec3 line =
@@ -196,7 +196,7 @@ protected:
         return from + line * ((to - from).length() * q);
     }
     Vec3 rightOfHeading() const {
-        const Vec3 to = RacingUtilityController::Instance()->landingLaneParent.get()->node().position();
+        const Vec3 to = RacingUtilityController::Instance()->landingTarget.get()->node().position();
         const Vec3 flat =
             Vec3(to.x - glider->bodyPosition.x, 0.0f, to.z - glider->bodyPosition.z).normalized();
         return Vec3(flat.z, 0.0f, -flat.x);
