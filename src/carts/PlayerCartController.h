@@ -5,6 +5,9 @@
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/TaskHandle.h"
+#include "platform/scene/Template.h"
+#include "track/IFinishGlider.h"
 #include "track/ILaneSwitchTaker.h"
 #include "track/IShortcutJumper.h"
 
@@ -17,9 +20,13 @@ class SceneObject;
 // counts), and may switch lanes inside an open junction's zone by steering into the outer third on
 // the branch's side and dragging far enough that way.
 //
-// The glide, landing evaluation and finish (isGliding and the glide tuning) and the knock-outs with
-// fever mode (feverModeActive) build on this class.
-class PlayerCartController : public CartController, public ILaneSwitchTaker, public IShortcutJumper {
+// It also glides: a wind fan throws it into a short glide and the finish ramp into the finish glide,
+// both steered by dragging; the landing on the finish lane reads the pad under the kart and ends the
+// race. The knock-outs with fever mode (feverModeActive) build on this class.
+class PlayerCartController : public CartController,
+                             public ILaneSwitchTaker,
+                             public IShortcutJumper,
+                             public IFinishGlider {
 public:
     Ref<SceneObject> t;         // the track frame: on the kart's projection, facing along the track, world up
     float startDistance = 0.0f; // units along the main track from its start
@@ -57,6 +64,23 @@ public:
     bool endGlideActive = false;             // the current glide is the finish glide
     bool feverModeActive = false;
 
+    // Glide steering and attitude.
+    float glidingStrength = 0.0f;                 // degrees of heading per world unit of pointer travel
+    float glidingSmoothing = 0.0f;                // per second: how fast the visuals' yaw follows the heading
+    float glidingTilt = 0.0f;                     // roll factor
+    float glidingTurnStrength = 0.0f;             // roll factor
+    float currentGlidingSteering = 0.0f;          // roll, degrees
+    float glidingDragStart = 0.0f;                // pointer x where the glide drag was anchored
+    float glidingDragStartEulerY = 0.0f;          // the visuals' local yaw then, degrees
+    float currentGlidingInputSteering = 0.0f;     // heading change the drag asks for, degrees
+    float glidingCurrentKartVisualsEulerY = 0.0f; // the visuals' smoothed yaw, degrees
+    Curve glideJump;                              // vertical speed of a fan jump over normalised time
+    float glideJumpDuration = 0.0f;               // seconds of a fan jump
+    float glideJumpHeightMultiplier = 0.0f;       // units per second at a jump curve value of 1
+    float glidingFallingGravity = 0.0f;           // sink speed of the finish glide with the glider closed
+    Template confetti;                            // burst at the finish, attached to the visuals
+    float landingMultiplier = 0.0f;               // what the finish landing gave the air coins; 0 before it
+
     // Process-wide, emptied when the player's controller goes: the race camera listens here, so
     // the kart code never needs to know the camera.
     inline static CallbackList<bool> EventOnFeverMode;     // the fever state changed
@@ -87,6 +111,28 @@ public:
     void SetLaneSwitchPossible(bool possible) override { laneSwitchPossible = possible; }
     void ForceUpdateCartInput();
 
+    // A fan (false) or the finish ramp (true) throws the kart into a glide; ignored while gliding or
+    // while the controller is inactive.
+    void Glide(bool isFinish) override;
+    // Wired to the kart's contact relay: the end of a glide on a track, a fall onto off-track ground.
+    void OnTrackCollisionEnter(const Contact& contact);
+    void OnLandingStart() override;
+    // The landing evaluation: the pad under the kart gives the multiplier of the air coins.
+    void OnLandingFinished() override;
+    void OnFinish(float _Multiplier, bool _Perfect) override;
+    void FinishConfetti();
+    // Back on the track after a knock-out, near where the kart left it.
+    void Revive();
+
+    // Whether the glider of the running glide is open (the finish glider follows the pointer).
+    bool gliderOpened() const { return gliderOpened_; }
+
+    // The finish collectibles lay their trail along this kart's finish glide.
+    CallbackList<float>& FinishGlideStarted() override { return OnFinishGlideStart; }
+    Vec3 GliderBodyPosition() const override;
+    float GlidingFinishGravity() const override { return glidingFinishGravity; }
+    float FlyingAcceleration() const override { return flyingAcceleration; }
+
 private:
     void placeTrackFrame(const PathSample& sample);
     // The frame t is placed on: at activeTrackSample, facing along the track with world up.
@@ -98,6 +144,15 @@ private:
     void updateSteeringTarget(float pointerX);
     bool laneSwitchWanted(float pointerX) const;
     void switchLane(float pointerX);
+    FrameTask DoGlide(bool isFinish);
+    // The glide's drag starts over from the pointer here and the visuals' yaw as it is now.
+    void anchorGlideDrag();
+    void setGlider(bool open);
+    // The landing evaluation found nothing to judge by; the race ends as a plain landing anyway.
+    void finishWithoutResult();
+
+    TaskHandle glideRoutine_;
+    bool gliderOpened_ = false;
 };
 
 } // namespace kr

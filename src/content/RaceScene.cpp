@@ -8,6 +8,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "progression/UserProgression.h"
+#include "track/UnlockObjectPopup.h"
 
 namespace kr {
 namespace {
@@ -40,13 +41,27 @@ void buildPresentation(Scene& scene, const GameContent& /*content*/) {
     buildPresentationManagers(scene);
 }
 
+// The popup that announces an unlocked utility kind. Its logic runs here; the UI draws it from its
+// fields once it exists. Until then it waits out of the world's sight, so the preview model it
+// spins never shows up among the scenery.
+void buildPopups(Scene& scene, const GameContent& /*content*/) {
+    SceneObject& popupObject = scene.createObject("UnlockObjectPopup");
+    popupObject.node().setPosition(Vec3(0.0f, -500.0f, 0.0f));
+    SceneObject& preview = scene.createObject("PreviewContent", &popupObject.node());
+    UnlockObjectPopup& popup = popupObject.addComponent<UnlockObjectPopup>();
+    popup.content = Ref<SceneObject>(&preview);
+}
+
 // Level, track population, roster, camera, HUD, audio and missions join here, each with its own
 // builder, in the order they must be created.
 constexpr RaceScene::ManagerBuilder kManagers[] = {
+    // clang-format off
     &buildGameState,
     &buildTrack,
     &buildRoster,
     &buildPresentation,
+    &buildPopups,
+    // clang-format on
 };
 
 } // namespace

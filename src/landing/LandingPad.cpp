@@ -1,13 +1,41 @@
 #include "landing/LandingPad.h"
 
+#include "landing/HighlightAnimator.h"
 #include "landing/LandingPadData.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/scene/SceneObject.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kr {
+namespace {
+
+// Halves go to the even neighbour (2.5 -> 2, 3.5 -> 4), so a half-coin never tips a burst upward.
+double roundHalfToEven(double value) {
+    const double lower = std::floor(value);
+    const double fraction = value - lower;
+    if (fraction > 0.5) {
+        return lower + 1.0;
+    }
+    if (fraction < 0.5) {
+        return lower;
+    }
+    return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
+}
+
+} // namespace
 
 void LandingPad::onCreate() {
     if (m_ControlLandingPadData) {
         multiplier = static_cast<float>(m_ControlLandingPadData->multiplier);
+    }
+}
+
+void LandingPad::onBegin() {
+    if (SceneObject* plane = m_ActivationPlane.get()) {
+        plane->setActive(false);
     }
 }
 
@@ -24,6 +52,30 @@ void LandingPad::Init(const Vec3& position, const Vec3& scale, std::shared_ptr<c
         if (showData) {
             showData(*this, *m_LandingPadData);
         }
+    }
+}
+
+int LandingPad::CoinBurstCount(int authoredCount, float padMultiplier) {
+    const double coins = roundHalfToEven(static_cast<double>(authoredCount) * padMultiplier);
+    return static_cast<int>(std::clamp(coins, 0.0, static_cast<double>(kMaxCoinBurst)));
+}
+
+void LandingPad::Activate() {
+    if (SceneObject* plane = m_ActivationPlane.get()) {
+        plane->setActive(true);
+    }
+    if (HighlightAnimator* animator = m_AcivateAnimator.get()) {
+        animator->SetTrigger(Activation);
+    }
+    if (ParticleEffect* confetti = m_ConfettisParticles.get()) {
+        confetti->play();
+    }
+    if (ParticleEffect* coins = m_CoinsParticles.get()) {
+        std::vector<ParticleBurst>& bursts = coins->editSettings().bursts;
+        if (!bursts.empty()) {
+            bursts.front().count = CoinBurstCount(bursts.front().count, multiplier);
+        }
+        coins->play();
     }
 }
 

@@ -3,8 +3,10 @@
 #include "carts/Cart.h"
 #include "carts/CartController.h"
 #include "carts/PlayerCartController.h"
+#include "core/GameState.h"
 #include "core/LevelController.h"
 #include "opponents/OpponentCartController.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -13,6 +15,7 @@
 #include "race/CartManager.h"
 #include "track/RacingUtilityController.h"
 #include "track/SplineHelper.h"
+#include "track/UtilityTally.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +43,16 @@ float totalTrackLengthPercent() {
     return utilities != nullptr && utilities->totalTrackLengthPercent > 0.0f
                ? utilities->totalTrackLengthPercent
                : 1.0f;
+}
+
+bool isGliding(const CartController& controller) {
+    if (const auto* player = dynamic_cast<const PlayerCartController*>(&controller)) {
+        return player->isGliding;
+    }
+    if (const auto* opponent = dynamic_cast<const OpponentCartController*>(&controller)) {
+        return opponent->isGliding;
+    }
+    return false;
 }
 
 } // namespace
@@ -71,11 +84,65 @@ void RaceMonitor::discoverKarts() {
     }
 }
 
+void RaceMonitor::followGameState() {
+    GameState* game = GameState::Instance();
+    if (game == nullptr) {
+        return;
+    }
+    if (game_.get() != game) {
+        // The race scene's lists start empty. Found after it began, the state it entered then counts;
+        // found before, its first transition is still to come.
+        game_ = game;
+        if (game->begun()) {
+            states_->push_back(GameState::currentGameState);
+        }
+        std::shared_ptr<std::vector<EGameState>> states = states_;
+        GameState::OnGameStateChanged.add([states](EGameState state) { states->push_back(state); });
+    }
+    storedLevel_ = KeyValueStore::instance().getInt("level", 0);
+    if (const UtilityTally* tally = UtilityTally::Instance()) {
+        for (size_t i = 0; i < UtilityTally::kKinds; ++i) {
+            const auto kind = static_cast<ETouchedUtility>(i);
+            const std::string name(UtilityTally::nameOf(kind));
+            utilitiesTouched_[name] = tally->touches(kind);
+            playerUtilitiesTouched_[name] = tally->playerTouches(kind);
+        }
+    }
+    coinsThisRace_ = game->coinsCollectedThisRound;
+    if (GameState::currentGameState != EGameState::EndGame) {
+        airCoins_ = game->flyingCoinsCollected;
+        result_ = "undecided";
+        return;
+    }
+    if (result_ == "undecided") {
+        result_ = game->postGameSuccess ? "won" : "lost";
+        const CartManager* roster = CartManager::Instance();
+        const PlayerCartController* player = roster != nullptr ? roster->playerCart.get() : nullptr;
+        landingMultiplier_ = player != nullptr && game->postGameSuccess ? player->landingMultiplier : 0.0f;
+    }
+}
+
+void RaceMonitor::countGlides(Watched& kart) {
+    const Cart* cart = kart.cart.get();
+    const CartController* controller = cart != nullptr ? cart->cartController() : nullptr;
+    if (controller == nullptr) {
+        return;
+    }
+    const bool gliding = isGliding(*controller);
+    if (gliding && !kart.wasGliding) {
+        ++kart.result.glides;
+        kart.result.finishGlide = kart.result.finishGlide || kart.result.reachedEnd;
+    }
+    kart.wasGliding = gliding;
+    kart.result.landed = kart.result.landed || controller->landingStarted();
+}
+
 void RaceMonitor::afterFrame() {
     ++frames_;
     advanced_ = false;
     now_ = engine_->time().gameSeconds();
     discoverKarts();
+    followGameState();
     if (!released_) {
         const bool anyActive = std::any_of(karts_.begin(), karts_.end(), [](const Watched& w) {
             const Cart* cart = w.cart.get();
@@ -94,6 +161,7 @@ void RaceMonitor::afterFrame() {
     }
     for (Watched& kart : karts_) {
         watchKart(kart);
+        countGlides(kart);
     }
     checkRanking();
 }
@@ -125,6 +193,9 @@ void RaceMonitor::watchKart(Watched& kart) {
         kart.result.reachedEnd = true;
         kart.result.reachedAtSeconds = now_ - releaseTime_;
         return; // beyond here lies the finish ramp, not the race
+    }
+    if (isGliding(*controller)) {
+        return; // a fan has thrown it off the surface on purpose
     }
     const Vec3 position = cart->body->position();
     // Three rays across the kart: one bridging the seam between two touching surfaces (a lane and
@@ -196,8 +267,9 @@ bool RaceMonitor::finished() const {
     if (now_ - releaseTime_ >= settings_.timeLimitSeconds) {
         return true;
     }
-    return !karts_.empty() && std::all_of(karts_.begin(), karts_.end(),
-                                          [](const Watched& w) { return w.result.reachedEnd || w.out; });
+    return decided() && !karts_.empty() && std::all_of(karts_.begin(), karts_.end(), [](const Watched& w) {
+               return w.result.reachedEnd || w.out;
+           });
 }
 
 RaceReport RaceMonitor::report() const {
@@ -237,6 +309,16 @@ RaceReport RaceMonitor::report() const {
         hash = mix(hash, rounded(controller != nullptr ? controller->trackProgress : 0.0f, 1e-4f));
     }
     report.stateHash = hash;
+    report.result = result_;
+    report.landingMultiplier = landingMultiplier_;
+    report.coinsThisRace = coinsThisRace_;
+    report.airCoins = airCoins_;
+    report.storedLevel = storedLevel_;
+    report.utilitiesTouched = utilitiesTouched_;
+    report.playerUtilitiesTouched = playerUtilitiesTouched_;
+    for (const EGameState state : *states_) {
+        report.gameStates.emplace_back(ToString(state));
+    }
     for (const Watched* kart : order) {
         RaceReport::Kart entry = kart->result;
         const Cart* cart = kart->cart.get();

@@ -6,17 +6,29 @@
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Quat.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/spline/PathMarker.h"
 #include "platform/spline/SplinePath.h"
+#include "track/Collectible.h"
+#include "track/IFinishGlider.h"
 #include "track/RacingUtility.h"
+#include "track/UnlockObjectPopup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 namespace kr {
 namespace {
+
+// The finish collectibles fill this stretch of the glide line, from its start toward the lane.
+constexpr float kFinishTrailStart = 0.3f;
+constexpr float kFinishTrailSpan = 0.45f;
+// The finish glide's line runs a little flatter forward than the glider's full forward speed.
+constexpr float kFinishGlideForwardShare = 0.855f;
 
 // Every copy a population lays out is shrunk a little from its template's size.
 constexpr float kPlacedScale = 0.8f;
@@ -156,18 +168,63 @@ void RacingUtilityController::CheckUnlock() {
         return;
     }
     const int stage = KeyValueStore::instance().getInt("level", 0);
-    for (const ObjectUsed& used : objectsUsed_) {
-        const ObjectData* data = objectDatas_.find(used.GetLink());
-        if (data != nullptr && stage == data->UnlockLevel) {
-            UnlockUtility(used.GetLink(), data->useUnlockPopup);
+    // Every kind of the records, in their order: the population's own list has lost the item boxes by
+    // now (they stay off the secondary tracks), and they must unlock like the rest.
+    for (const auto& [kind, data] : objectDatas_) {
+        if (stage == data.UnlockLevel) {
+            UnlockUtility(kind, data.useUnlockPopup);
         }
     }
 }
 
-bool RacingUtilityController::UnlockUtility(ObjectEnum utilityToUnlock, bool /*usePopup*/) {
+bool RacingUtilityController::UnlockUtility(ObjectEnum utilityToUnlock, bool usePopup) {
     KeyValueStore::instance().setInt(unlockKey(utilityToUnlock), 1);
-    // The unlock popup belongs to the HUD; until the HUD is in the scene there is nothing to open.
+    if (usePopup) {
+        UnlockObjectPopup* popup = UnlockObjectPopup::Instance.get();
+        const ObjectData* data = objectDatas_.find(utilityToUnlock);
+        // A scene without the popup still records the unlock; the popup only announces it.
+        if (popup != nullptr && data != nullptr) {
+            popup->OpenObjectPopup(*data);
+        }
+    }
     return true;
+}
+
+// ---- finish collectibles ----------------------------------------------------------------------
+
+void RacingUtilityController::SpawnFinishCollectibles() {
+    const IFinishGlider* glider = IFinishGlider::Instance();
+    // The trail heads for the middle of the landing area. The lane's parent sits at the foot of the
+    // ramp, behind a kart that has already left the lip, so aiming at it would lay the trail backwards.
+    const SceneObject* lane = landingTarget.get() != nullptr ? landingTarget.get() : landingLaneParent.get();
+    if (glider == nullptr || lane == nullptr || !collectible || flyingCoinsSetCount <= 0) {
+        return;
+    }
+    const Vec3 from = glider->GliderBodyPosition();
+    const Vec3 to = lane->node().position();
+    const Vec3 heading(to.x - from.x, 0.0f, to.z - from.z);
+    const float yaw = std::atan2(heading.x, heading.z) * mathf::kRadToDeg;
+    const Quat turn = Quat::angleAxis(yaw, Vec3::up());
+    const Vec3 direction = turn.rotate(Vec3(0.0f, -glider->GlidingFinishGravity(),
+                                            kFinishGlideForwardShare * glider->FlyingAcceleration()))
+                               .normalized();
+    const float distance = (to - from).length();
+    const Quat facing = heading.lengthSquared() > 0.0f ? Quat::lookRotation(heading) : turn;
+
+    Random& random = Random::global();
+    for (int j = 0; j < flyingCoinsSetCount; ++j) {
+        const float share =
+            static_cast<float>(j) / static_cast<float>(flyingCoinsSetCount) * kFinishTrailSpan +
+            kFinishTrailStart;
+        SceneObject& copy = scene().instantiate(collectible, nullptr);
+        if (Collectible* pickUp = copy.getComponent<Collectible>()) {
+            pickUp->isFinish = true; // paid into the air coins that the landing multiplies
+        }
+        copy.node().setPositionAndRotation(from + direction * (distance * share), facing);
+        const float sideways = std::clamp(random.range(-collectibeOffset.x, collectibeOffset.x),
+                                          -collectibeMaxOffset.x, collectibeMaxOffset.x);
+        copy.node().setPosition(copy.node().position() + copy.node().right() * sideways);
+    }
 }
 
 // ---- population -------------------------------------------------------------------------------
@@ -184,6 +241,14 @@ void RacingUtilityController::warnOutOfSlots(std::optional<ObjectEnum> kind, int
 }
 
 void RacingUtilityController::onBegin() {
+    if (IFinishGlider* glider = IFinishGlider::Instance()) {
+        Ref<RacingUtilityController> self(this);
+        glider->FinishGlideStarted().add([self](float /*slope*/) {
+            if (RacingUtilityController* live = self.get()) {
+                live->SpawnFinishCollectibles();
+            }
+        });
+    }
     const LevelController* levels = LevelController::Instance();
     SplinePath* mainTrack = levels != nullptr ? levels->TrackSpline() : nullptr;
     if (mainTrack == nullptr) {
@@ -254,8 +319,6 @@ void RacingUtilityController::onBegin() {
 
     placeFinishAndMeasure(*mainTrack);
     populated_ = true;
-    // The finish collectibles wait for the player's finish glide, which the kart controllers announce;
-    // they are wired once the player's controller is in the race.
 }
 
 bool RacingUtilityController::placeUtility(SplinePath& track, const std::vector<Template>& templates,

@@ -95,6 +95,8 @@ public:
     // Unlocking after a won race, and the record behind it.
     void CheckUnlock();
     bool UnlockUtility(ObjectEnum utilityToUnlock, bool usePopup);
+    // The trail of finish collectibles along the player's finish glide, toward the landing lane.
+    void SpawnFinishCollectibles();
 
     // The free-slot draw of the main track; nullopt when no free slot is left within the limit.
     std::optional<int> GetUtilityIndex(float maxDst);

@@ -8,6 +8,7 @@
 #include "platform/core/TempFolder.h"
 #include "platform/scene/Engine.h"
 #include "progression/UserProgression.h"
+#include "track/UnlockObjectPopup.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,44 @@ TEST(GameScenes, PreloadLeadsToARaceBuiltFromTheContent) {
         ASSERT_NE(game->userProgression, nullptr);
         EXPECT_EQ(game->userProgression->GetUpgradeStage(UpgradeType::Coins), 10);
         EXPECT_TRUE(engine.scenes().contains("ABNoStartScreenMain"));
+    }
+    GameState::ResetProcessWideState();
+    ABTestManager::ResetProcessWideState();
+    KeyValueStore::resetInstanceForTests();
+    DataFolder::set({});
+}
+
+// The race scene carries the unlock popup: the first win (stage 0 -> 1) records the obstacles and
+// announces them with their preview.
+TEST(GameScenes, FirstWinAnnouncesTheObstacles) {
+    TempFolder folder;
+    DataFolder::set(folder.path());
+    KeyValueStore::resetInstanceForTests();
+    GameState::ResetProcessWideState();
+    ABTestManager::ResetProcessWideState();
+
+    ContentResult<GameContent> content = GameContent::load(KARTRACE_SOURCE_ASSETS);
+    ASSERT_TRUE(content.ok()) << content.error().text();
+    {
+        Engine engine;
+        GameScenes::registerAll(engine.scenes(),
+                                std::make_shared<const GameContent>(std::move(content).value()));
+        engine.loadSceneNow("Preload");
+        engine.runFrame(1.0 / 60.0);
+        engine.runFrame(1.0 / 60.0);
+        ASSERT_EQ(engine.scene().name(), "Main_Small");
+        EXPECT_FALSE(KeyValueStore::instance().hasKey("Slows_Unlock"));
+
+        GameState::Instance()->postGameSuccess = true;
+        GameState::SetGameState(EGameState::EndGame);
+        engine.runFrame(1.0 / 60.0);
+
+        EXPECT_EQ(KeyValueStore::instance().getInt("Slows_Unlock", 0), 1);
+        UnlockObjectPopup* popup = UnlockObjectPopup::Instance.get();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_TRUE(popup->isOpen());
+        EXPECT_EQ(popup->title.text, "Obstacles");
+        EXPECT_EQ(popup->content.get()->node().childCount(), 1u) << "the preview spins in the popup";
     }
     GameState::ResetProcessWideState();
     ABTestManager::ResetProcessWideState();

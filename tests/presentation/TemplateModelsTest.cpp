@@ -5,6 +5,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/render/TextLabel3D.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -174,6 +175,45 @@ TEST(LandingPadLooksTest, GeneratedPadShowsItsDataOnceInitialised) {
     const MeshRenderer* surface = copy.node().findChild("PadLook")->object().getComponent<MeshRenderer>();
     ASSERT_NE(surface->material(), nullptr);
     EXPECT_EQ(surface->material()->color, gold);
+}
+
+// Both pad templates carry the whole landing show: hidden highlight, confetti and a coin burst that
+// the pad's multiplier grows.
+TEST(LandingPadLooksTest, EveryPadTemplateLightsUpWhenLandedOn) {
+    Engine engine;
+    LandingPadsDef def;
+    def.pads["five"] = padData(5, "", Color::fromHex(0xFF9800));
+    def.rows = {{"row", {"five"}}};
+    SceneObject& row = engine.scene().instantiate(makeLandingPadRows(def, 60.0f).front(), nullptr);
+    SceneObject& generated = engine.scene().instantiate(makeGeneratedPadTemplate(), nullptr);
+    generated.getComponent<LandingPad>()->Init(Vec3(), Vec3(4.0f, 1.0f, 1.2f),
+                                               padData(5, "", Color::white()));
+    engine.runFrame(1.0 / 60.0);
+
+    for (SceneObject* object : {&row.node().child(0)->object(), &generated}) {
+        LandingPad* pad = object->getComponent<LandingPad>();
+        ASSERT_NE(pad, nullptr);
+        SceneObject* highlight = pad->m_ActivationPlane.get();
+        ASSERT_NE(highlight, nullptr) << object->name();
+        EXPECT_FALSE(highlight->activeSelf()) << object->name();
+        ParticleEffect* confetti = pad->m_ConfettisParticles.get();
+        ParticleEffect* coins = pad->m_CoinsParticles.get();
+        ASSERT_NE(confetti, nullptr) << object->name();
+        ASSERT_NE(coins, nullptr) << object->name();
+        EXPECT_FALSE(confetti->isPlaying()) << "confetti waits for the landing";
+
+        pad->Activate();
+        EXPECT_TRUE(highlight->activeSelf());
+        EXPECT_TRUE(confetti->isPlaying());
+        EXPECT_EQ(coins->settings().bursts.front().count, 50) << object->name();
+    }
+    for (int i = 0; i < 180; ++i) {
+        engine.runFrame(1.0 / 60.0);
+    }
+    for (SceneObject* object : {&row.node().child(0)->object(), &generated}) {
+        EXPECT_FALSE(object->getComponent<LandingPad>()->m_ActivationPlane.get()->activeSelf())
+            << object->name() << ": the highlight goes when its state ends";
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/math/Color.h"
+#include "platform/render/ParticleEffect.h"
 
 #include <string>
 
@@ -22,6 +23,15 @@ void buildLandingLane(SceneObject& root, float width, float length, Color color)
 void buildLandingPad(SceneObject& root, float width, float depth, const std::string& label, Color color);
 // The colour a pad gets for its multiplier: higher multipliers are warmer.
 Color landingPadColor(float multiplier);
+// Dark letters on light pads, white on dark ones.
+Color landingPadTextColor(Color pad);
+// A white frame around a pad of `width` x `depth` whose top is at `height`.
+void buildPadRim(SceneObject& root, float width, float depth, float height);
+// The glow that lights a pad up when the player lands on it (hidden until then).
+void buildPadHighlight(SceneObject& root, float width, float depth, float height);
+// The pad's confetti and its coin burst (10 coins before the multiplier), played by the landing.
+ParticleEffectSettings padConfettiSettings(float width);
+ParticleEffectSettings padCoinBurstSettings();
 // A crown about 1 unit across, standing on the node.
 void buildCrown(SceneObject& root);
 

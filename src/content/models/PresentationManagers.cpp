@@ -1,5 +1,6 @@
 #include "content/models/PresentationManagers.h"
 
+#include "landing/LandingMultiplierPopup.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleEffect.h"
@@ -10,6 +11,7 @@
 #include "presentation/CameraController.h"
 #include "presentation/LightingManager.h"
 #include "presentation/SpeedParticleController.h"
+#include "presentation/Utilities.h"
 
 namespace kr {
 namespace {
@@ -59,6 +61,9 @@ ParticleEffectSettings speedLineSettings() {
 } // namespace
 
 void buildPresentationManagers(Scene& scene) {
+    // The landing popup sits below the wording; it praises with the presentation's words.
+    LandingMultiplierPopup::wording = &Utilities::GetWordingText;
+
     RenderSettings& render = scene.engine().ensureService<Renderer>().settings();
     render.fog.mode = FogMode::Linear;
     render.fog.startDistance = 70.0f;
