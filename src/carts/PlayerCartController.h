@@ -53,6 +53,8 @@ public:
     Curve glidingJumpAccelerationMultiplier; // forward speed factor over normalised jump time
     float glidingGravity = 0.0f;             // sink speed of a fan glide, units per second
     float glidingDefaultVelocity = 0.0f;     // forward speed of a fan glide, units per second
+    float glideJumpDuration = 0.0f;          // seconds of a fan jump
+    float glideJumpHeightMultiplier = 1.0f;  // vertical scale of the jump curve
     bool endGlideActive = false;             // the current glide is the finish glide
     bool feverModeActive = false;
 

@@ -119,6 +119,10 @@ OpponentTuning readOpponent(const ContentReader& reader) {
     opponent.steeringMultiplier = reader.get<float>("steeringMultiplier", {0.0, 100.0});
     opponent.steeringVolatility = readRange(reader, "steeringVolatility", {0.0, 10.0});
     opponent.waypointSteeringStrength = reader.get<float>("waypointSteeringStrength", {0.0, 100.0});
+    opponent.glidingBoostVertical = readCurve(reader, "glidingBoostVertical");
+    opponent.glidingBoostVerticalMultiplier =
+        reader.get<float>("glidingBoostVerticalMultiplier", {0.01, 10.0});
+    opponent.flyingAcceleration = reader.get<float>("flyingAcceleration", {1.0, 200.0});
     return opponent;
 }
 

@@ -69,6 +69,11 @@ struct OpponentTuning {
     float steeringMultiplier = 8.0f;       // units of noise amplitude, [0, 100]
     Vec2 steeringVolatility{0.1f, 0.3f};   // noise time scale range, per second, [0, 10] each
     float waypointSteeringStrength = 2.5f; // per second, [0, 100]
+    // The glides: the finish jump's vertical speed over normalised jump time (units per second at a
+    // height factor of 1), its height factor, and the speed of the flight toward the landing spot.
+    Curve glidingBoostVertical;
+    float glidingBoostVerticalMultiplier = 1.0f; // [0.01, 10]
+    float flyingAcceleration = 30.0f;            // units per second, [1, 200]
 };
 
 struct RosterTuning {

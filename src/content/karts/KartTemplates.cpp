@@ -84,8 +84,8 @@ void wireContacts(SceneObject& root, CartController& controller) {
             live->OnLandingCollisionEnter(contact);
         }
     });
-    // The player's track-contact handler (end of a glide) and opponent-contact handler (knock-outs),
-    // and the opponents' own track-contact handler, are wired to this relay as they arrive.
+    // The player's track-contact handler (end of a glide) and opponent-contact handler (knock-outs)
+    // are wired to this relay as they arrive; the opponents' template wires its own below.
 }
 
 } // namespace
@@ -133,7 +133,17 @@ Template makeOpponentKartTemplate(const KartContent& content, OpponentController
                         controller.steeringMultiplier = opponent.steeringMultiplier;
                         controller.steeringVolatility = opponent.steeringVolatility;
                         controller.waypointSteeringStrength = opponent.waypointSteeringStrength;
+                        controller.glidingBoostVertical = opponent.glidingBoostVertical;
+                        controller.glidingBoostVerticalMultiplier = opponent.glidingBoostVerticalMultiplier;
+                        controller.flyingAcceleration = opponent.flyingAcceleration;
                         wireContacts(root, controller);
+                        Ref<OpponentCartController> glider(&controller);
+                        root.getComponent<CollisionEvent>()->EOnContactEnter.add(
+                            [glider](const Contact& contact) {
+                                if (OpponentCartController* live = glider.get()) {
+                                    live->OnTrackCollisionEnter(contact);
+                                }
+                            });
                     }};
 }
 
