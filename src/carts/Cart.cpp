@@ -41,6 +41,15 @@ CartController* Cart::cartController() const {
     return _cartController.get();
 }
 
+Vec3 Cart::BodyPosition() const {
+    const PhysicsBody* b = body.get();
+    return b != nullptr ? b->position() : node().position();
+}
+
+ITrackFollower* Cart::TrackFollower() const {
+    return cartController();
+}
+
 void Cart::onCreate() {
     if (ICartRoster* roster = ICartRoster::Instance()) {
         roster->RegisterCart(*this);

@@ -6,6 +6,8 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/TaskHandle.h"
 #include "platform/tween/TweenHandle.h"
+#include "track/CartUtilityEffects.h"
+#include "track/ICartBody.h"
 
 #include <functional>
 #include <optional>
@@ -24,7 +26,7 @@ class SceneObject;
 // Timed effects are frame tasks or tweens owned by the kart; starting an effect stops the running one
 // of the same kind, so effects restart rather than stack. Visual and sound effects (trails, bursts,
 // the freeze highlight) attach where the comments say once their systems exist.
-class Cart : public Component {
+class Cart : public Component, public ICartBody {
 public:
     static constexpr float kGroundProbeLength = 2.0f; // units straight down from the body
     static constexpr float kGroundAlignRate = 8.0f;   // per second
@@ -65,6 +67,9 @@ public:
     float gliderOpenDelay = 0.0f;      // seconds before the opening glider shows
     Vec3 gliderInitialScale = Vec3::one();
 
+    // Splashes and bursts that the track's puddles and obstacles play on this kart.
+    CartUtilityEffects utilityEffects;
+
     void onCreate() override;
     void onBegin() override;
     void onPhysicsStep() override;
@@ -79,7 +84,10 @@ public:
     void SetActive(bool active, bool kinematic, bool setVelZero);
 
     // A duration of -1 stands for boostDuration; a multiplier of 0 or less is a slow-down.
-    void Boost(float strengthMultiplier, float duration, bool vfxBurst);
+    void Boost(float strengthMultiplier, float duration, bool vfxBurst) override;
+    CartUtilityEffects& UtilityEffects() override { return utilityEffects; }
+    Vec3 BodyPosition() const override;
+    ITrackFollower* TrackFollower() const override;
     void ItemBoost(float strengthMultiplier, float duration, bool vfxBurst, std::function<void()> OnComplete);
     void FeverBoost(float strengthMultiplier, float duration);
     void OnRocketHit();

@@ -4,6 +4,7 @@
 
 namespace kr {
 
+class ITrackFollower;
 struct CartUtilityEffects;
 
 // The kart body as the track objects see it: pads boost or slow it, obstacles play their bursts on
@@ -17,6 +18,8 @@ public:
     virtual CartUtilityEffects& UtilityEffects() = 0;
     // Where coin pop-ups start on the screen.
     virtual Vec3 BodyPosition() const = 0;
+    // The controller driving this kart; null while it has none.
+    virtual ITrackFollower* TrackFollower() const = 0;
 };
 
 } // namespace kr

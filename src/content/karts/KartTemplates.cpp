@@ -3,6 +3,7 @@
 #include "carts/Cart.h"
 #include "carts/PlayerCartController.h"
 #include "content/models/KartModel.h"
+#include "content/models/TrackObjectModels.h"
 #include "opponents/OpponentCartController.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsBody.h"
@@ -73,6 +74,7 @@ Cart& buildKart(SceneObject& root, const KartBodyTuning& body, const CartTuning&
     cart.glider = &glider;
     cart.actorTag = &tag;
     cart.freezeParticles = &freeze;
+    cart.utilityEffects = track_models::buildCartUtilityEffects(visuals);
     return cart;
 }
 

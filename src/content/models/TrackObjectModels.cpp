@@ -3,6 +3,7 @@
 #include "content/models/ModelParts.h"
 #include "content/models/Spinner.h"
 #include "platform/render/MeshBuilder.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/render/TextureBuilder.h"
 #include "platform/scene/SceneObject.h"
 
@@ -121,7 +122,7 @@ void buildCoin(SceneObject& root, float radius, float hoverHeight) {
             {radius * 1.3f, 0.17f, radius * 1.3f}, Quat::euler(90.0f, 0.0f, 0.0f));
 }
 
-void buildFan(SceneObject& root, float radius) {
+SceneObject& buildFan(SceneObject& root, float radius) {
     addPart(root, "Housing", unitCylinder(), solid(Color::fromHex(0x4A505A)), {0.0f, 0.15f, 0.0f},
             {radius * 2.2f, 0.3f, radius * 2.2f});
     addPart(root, "Rim", ringMesh(), solid(Color::fromHex(0x39D0FF)), {0.0f, 0.32f, 0.0f},
@@ -129,8 +130,6 @@ void buildFan(SceneObject& root, float radius) {
     addPart(root, "Hub", unitCylinder(), solid(Color::fromHex(0xE6E8EC)), {0.0f, 0.36f, 0.0f},
             {radius * 0.35f, 0.12f, radius * 0.35f});
     SceneObject& blades = addGroup(root, "Blades", {0.0f, 0.34f, 0.0f});
-    Spinner& spin = blades.addComponent<Spinner>();
-    spin.degreesPerSecond = 540.0f;
     const MaterialPtr blade = solid(Color::fromHex(0xF2F4F7));
     for (int i = 0; i < 4; ++i) {
         const float yaw = static_cast<float>(i) * 90.0f;
@@ -138,6 +137,7 @@ void buildFan(SceneObject& root, float radius) {
         addPart(arm, "Blade", unitBox(), blade, {0.0f, 0.0f, radius * 0.5f},
                 {radius * 0.35f, 0.05f, radius * 0.85f}, Quat::euler(0.0f, 0.0f, 18.0f));
     }
+    return blades;
 }
 
 void buildJumpPad(SceneObject& root, float width, float length, float height) {
@@ -154,6 +154,63 @@ void buildJumpPad(SceneObject& root, float width, float length, float height) {
         addPart(root, "Arrow", arrowPlate(), arrow, {0.0f, height * t + 0.05f, (t - 0.5f) * length},
                 {width * 0.6f, 1.0f, 1.4f}, Quat::euler(-slope, 0.0f, 0.0f));
     }
+}
+
+namespace {
+
+// A one-shot burst of chunks or drops thrown up and out, falling back under gravity.
+ParticleEffectSettings burstSettings(Color color, int count, float speed, float size) {
+    ParticleEffectSettings s;
+    s.durationSeconds = 0.2f;
+    s.looping = false;
+    s.playOnEnable = false;
+    s.ratePerSecond = 0.0f;
+    s.bursts = {ParticleBurst{0.0f, count}};
+    s.startSpeedMin = speed * 0.6f;
+    s.startSpeedMax = speed;
+    s.lifetimeMin = 0.5f;
+    s.lifetimeMax = 0.9f;
+    s.startSizeMin = size * 0.6f;
+    s.startSizeMax = size;
+    s.endSizeFactor = 0.5f;
+    s.gravityModifier = 1.0f;
+    s.spreadDegrees = 60.0f;
+    s.emitRadius = 0.6f;
+    s.maxParticles = 120;
+    s.colorOverLife =
+        Gradient::withAlpha({{0.0f, color}, {0.8f, color}, {1.0f, Color(color.r, color.g, color.b, 0.0f)}});
+    return s;
+}
+
+Ref<ParticleEffect> addEffect(SceneObject& parent, const char* name, ParticleEffectSettings settings,
+                              Vec3 position) {
+    SceneObject& holder = addGroup(parent, name, position);
+    return Ref<ParticleEffect>(&holder.addComponent<ParticleEffect>(std::move(settings)));
+}
+
+} // namespace
+
+CartUtilityEffects buildCartUtilityEffects(SceneObject& kartVisuals) {
+    CartUtilityEffects effects;
+    // Two splashes, one off each side of the kart.
+    for (const float side : {-1.0f, 1.0f}) {
+        ParticleEffectSettings splash = burstSettings(Color::fromHex(0x8FD3FF), 24, 7.0f, 0.35f);
+        splash.seed = side < 0.0f ? 401u : 402u;
+        effects.waterSplashVFX.push_back(
+            addEffect(kartVisuals, "WaterSplash", splash, {side * 0.9f, 0.1f, 0.0f}));
+    }
+    effects.crateDestructionVFX =
+        addEffect(kartVisuals, "CrateBurst", burstSettings(Color::fromHex(0xC98A45), 18, 9.0f, 0.45f),
+                  {0.0f, 0.6f, 1.2f});
+    effects.barrierDestructionVFX =
+        addEffect(kartVisuals, "BarrierBurst", burstSettings(Color::fromHex(0xE33B2E), 18, 9.0f, 0.4f),
+                  {0.0f, 0.6f, 1.2f});
+    ParticleEffectSettings barrel = burstSettings(Color::fromHex(0xFF9A2E), 30, 12.0f, 0.55f);
+    barrel.additive = true;
+    effects.barrelDestructionVFX = addEffect(kartVisuals, "BarrelBurst", barrel, {0.0f, 0.6f, 1.2f});
+    effects.coneDestructionVFX = addEffect(
+        kartVisuals, "ConeBurst", burstSettings(Color::fromHex(0xFF7A1A), 1, 8.0f, 0.5f), {0.0f, 0.4f, 1.2f});
+    return effects;
 }
 
 } // namespace kr::track_models

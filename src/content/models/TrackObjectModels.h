@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/math/Vec3.h"
+#include "track/CartUtilityEffects.h"
 
 namespace kr {
 
@@ -20,9 +21,13 @@ void buildCone(SceneObject& root, float height = 1.0f);
 void buildItemBox(SceneObject& root, float size = 1.4f);
 // Stands upright, centred hoverHeight above the node, spinning about Y.
 void buildCoin(SceneObject& root, float radius = 0.55f, float hoverHeight = 0.9f);
-// Lies flat and blows upward: housing, grille and spinning blades.
-void buildFan(SceneObject& root, float radius = 2.5f);
+// Lies flat and blows upward: housing, grille and blades; returns the blades for the fan to spin.
+SceneObject& buildFan(SceneObject& root, float radius = 2.5f);
 void buildJumpPad(SceneObject& root, float width = 6.0f, float length = 5.0f, float height = 1.2f);
+
+// The splash and burst effects a kart carries for the track's puddles and obstacles, on children of
+// `kartVisuals`; they wait until a track object plays them.
+CartUtilityEffects buildCartUtilityEffects(SceneObject& kartVisuals);
 
 } // namespace track_models
 } // namespace kr

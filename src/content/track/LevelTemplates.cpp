@@ -15,6 +15,7 @@
 #include "platform/spline/SplineCurve.h"
 #include "platform/spline/SplinePath.h"
 #include "platform/spline/TrackMesh.h"
+#include "track/FinishJumpTrigger.h"
 #include "track/RacingUtilityConstants.h"
 #include "track/SplineHelper.h"
 #include "track/SurfaceLocator.h"
@@ -307,6 +308,7 @@ void buildFinish(SceneObject& root, const FinishDef& finish) {
     jump.setTag("FinishJump");
     jump.node().setLocalPosition(Vec3(0.0f, finish.rampHeight, finish.rampLength - 1.0f));
     content_shapes::addStandingTrigger(jump, Vec3(finish.rampWidth + 2.0f, 6.0f, 2.0f));
+    jump.addComponent<FinishJumpTrigger>();
 
     finish_models::buildFinishArch(root, finish.rampWidth, finish.archColor);
 }

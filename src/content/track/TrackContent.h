@@ -130,6 +130,7 @@ struct UtilityTemplateDef {
     Vec3 volume = Vec3::zero();      // trigger box at the root, [0, 100] each; zero for none
     float boostStrength = 1.0f;      // [-10, 10]
     float boostDuration = 1.0f;      // seconds, [0, 10]
+    int coinAmount = 10;             // collectibles: coins paid, [0, 1000]
     std::vector<ShapeDef> shapes;    // children, at most 32
     std::vector<std::string> parts;  // mix groups: other templates as children, in order; at most 32
     std::vector<Vec3> partPositions; // [-100, 100] each

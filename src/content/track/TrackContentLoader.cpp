@@ -280,6 +280,7 @@ ContentResult<UtilitiesDef> utilitiesDefFromText(std::string_view text, const st
         u.volume = t.get<Vec3>("volume", Vec3::zero(), {0.0, 100.0});
         u.boostStrength = t.get("boostStrength", u.boostStrength, {-10.0, 10.0});
         u.boostDuration = t.get("boostDuration", u.boostDuration, {0.0, 10.0});
+        u.coinAmount = t.get("coinAmount", u.coinAmount, {0.0, 1000.0});
         if (t.has("shapes")) {
             for (const ContentReader& s : t.array("shapes", kMaxShapesOrParts)) {
                 u.shapes.push_back(readShape(s));

@@ -7,6 +7,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/spline/PathMarker.h"
 #include "track/RacingUtilityController.h"
+#include "track/UtilityTally.h"
 
 #include <cstdlib>
 
@@ -60,6 +61,9 @@ void buildTrackManagers(Scene& scene, const TrackContent& content) {
     if (!content.utilities.collectible.empty()) {
         controller.collectible = content.utilityTemplates.at(content.utilities.collectible);
     }
+
+    // What the karts touched on the way, for the race's report.
+    scene.createObject("UtilityTally").addComponent<UtilityTally>();
 
     // The finish marker carries the finish and the landing lane to the end of whichever track races.
     SceneObject& finish = scene.createObject("Finish");

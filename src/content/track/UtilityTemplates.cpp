@@ -4,9 +4,19 @@
 #include "content/track/ContentShapes.h"
 #include "content/track/UtilityInfo.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "track/Barrel.h"
+#include "track/Barrier.h"
+#include "track/BoostPad.h"
+#include "track/Coin.h"
+#include "track/Collectible.h"
+#include "track/Fan.h"
+#include "track/Puddle.h"
 #include "track/RacingUtility.h"
+#include "track/RacingUtilitySlow.h"
+#include "track/TriggerEvent.h"
 
 #include <algorithm>
 #include <memory>
@@ -17,6 +27,7 @@ namespace {
 
 constexpr float kCoinRadius = 0.7f;       // world units: the pick-up sphere
 constexpr float kCoinModelRadius = 0.55f; // a little inside the pick-up sphere
+constexpr float kFanSpinSpeed = 540.0f;   // degrees per second
 
 // What a template needs at build time, made once and shared by all copies.
 struct Body {
@@ -76,7 +87,10 @@ void buildSlowModel(SceneObject& object, const UtilityTemplateDef& def, float wi
     if (def.slowType == "Puddle") {
         track_models::buildPuddle(object, std::max(width, length) * 0.5f);
     } else if (def.slowType == "Barrier") {
-        track_models::buildBarrier(object, width);
+        // On a child, so that it bursts alone and the pad under it goes on slowing karts.
+        SceneObject& barrier = object.scene().createObject("Barrier", &object.node());
+        track_models::buildBarrier(barrier, width);
+        barrier.addComponent<Barrier>();
     } else if (def.slowType == "Crate") {
         buildPerShape(object, def.shapes, [](SceneObject& m, const ShapeDef& s) {
             track_models::buildCrate(m, std::max(s.size.y, 0.5f));
@@ -84,6 +98,7 @@ void buildSlowModel(SceneObject& object, const UtilityTemplateDef& def, float wi
     } else if (def.slowType == "Barrel") {
         buildPerShape(object, def.shapes, [](SceneObject& m, const ShapeDef& s) {
             track_models::buildBarrel(m, std::max(s.size.y, 0.5f));
+            m.addComponent<Barrel>();
         });
     } else {
         buildPerShape(object, def.shapes, [](SceneObject& m, const ShapeDef& s) {
@@ -105,9 +120,12 @@ void buildModel(SceneObject& object, const UtilityTemplateDef& def) {
     case UtilityRole::JumpPad:
         track_models::buildJumpPad(object, width, length, std::max(size.y, 1.0f));
         break;
-    case UtilityRole::Fan:
-        track_models::buildFan(object, std::max(width, length) * 0.5f);
+    case UtilityRole::Fan: {
+        Fan& fan = object.addComponent<Fan>();
+        fan.spinTarget = &track_models::buildFan(object, std::max(width, length) * 0.5f);
+        fan.spinSpeed = kFanSpinSpeed;
         break;
+    }
     case UtilityRole::Item:
         buildPerShape(object, def.shapes,
                       [](SceneObject& m, const ShapeDef& s) { track_models::buildItemBox(m, tallest(s)); });
@@ -132,6 +150,97 @@ void buildModel(SceneObject& object, const UtilityTemplateDef& def) {
     }
 }
 
+RacingUtilitySlowType slowTypeOf(const std::string& name) {
+    if (name == "Crate") {
+        return RacingUtilitySlowType::Crate;
+    }
+    if (name == "Barrier") {
+        return RacingUtilitySlowType::Barrier;
+    }
+    if (name == "Barrel") {
+        return RacingUtilitySlowType::Barrel;
+    }
+    if (name == "Cone") {
+        return RacingUtilitySlowType::Cone;
+    }
+    return RacingUtilitySlowType::Puddle;
+}
+
+// Which listeners a slowing pad carries: puddles splash every kart and stay; crates and cones burst
+// with the pad under the player; barriers and barrels burst on their own children (buildSlowModel)
+// and leave the pad slowing karts.
+void addSlowBehaviour(SceneObject& object, const UtilityTemplateDef& def) {
+    const RacingUtilitySlowType type = slowTypeOf(def.slowType);
+    if (type == RacingUtilitySlowType::Barrier || type == RacingUtilitySlowType::Barrel) {
+        return;
+    }
+    RacingUtilitySlow& slow = object.addComponent<RacingUtilitySlow>();
+    slow.type = type;
+    if (type == RacingUtilitySlowType::Puddle) {
+        slow.isDestructable = false;
+        object.addComponent<Puddle>();
+    }
+    if (type == RacingUtilitySlowType::Cone) {
+        slow.utilityInstances = std::max(1, static_cast<int>(def.shapes.size()));
+    }
+}
+
+ParticleEffectSettings collectibleSparkle(bool burst) {
+    ParticleEffectSettings s;
+    s.looping = !burst;
+    s.playOnEnable = !burst;
+    s.ratePerSecond = burst ? 0.0f : 6.0f;
+    if (burst) {
+        s.bursts = {ParticleBurst{0.0f, 30}};
+    }
+    s.durationSeconds = burst ? 0.2f : 1.0f;
+    s.startSpeedMin = burst ? 4.0f : 0.3f;
+    s.startSpeedMax = burst ? 8.0f : 0.8f;
+    s.lifetimeMin = 0.4f;
+    s.lifetimeMax = 0.8f;
+    s.startSizeMin = 0.15f;
+    s.startSizeMax = 0.3f;
+    s.spreadDegrees = burst ? 180.0f : 40.0f;
+    s.emitRadius = 0.6f;
+    s.additive = true;
+    s.colorOverLife =
+        Gradient::withAlpha({{0.0f, Color::fromHex(0xFFE58A)}, {1.0f, Color(1.0f, 0.8f, 0.2f, 0.0f)}});
+    return s;
+}
+
+// A collectible pays through its volume's relay, so the relay and the behaviour can sit apart.
+void addCollectibleBehaviour(SceneObject& object, const UtilityTemplateDef& def) {
+    Collectible& collectible = object.addComponent<Collectible>();
+    collectible.coinAmount = def.coinAmount;
+    SceneObject& idle = object.scene().createObject("IdleVFX", &object.node());
+    idle.node().setLocalPosition(Vec3(0.0f, 1.0f, 0.0f));
+    collectible.idleVFX = &idle.addComponent<ParticleEffect>(collectibleSparkle(false));
+    SceneObject& burst = object.scene().createObject("TriggerVFX", &object.node());
+    burst.node().setLocalPosition(Vec3(0.0f, 1.0f, 0.0f));
+    collectible.triggerVFX = &burst.addComponent<ParticleEffect>(collectibleSparkle(true));
+    Ref<Collectible> target(&collectible);
+    object.addComponent<TriggerEvent>().EOnVolumeEnter.add([target](Collider& other) {
+        if (Collectible* live = target.get()) {
+            live->OnCollectibleTriggered(other);
+        }
+    });
+}
+
+void addBehaviour(SceneObject& object, const UtilityTemplateDef& def) {
+    if (def.role == UtilityRole::Boost || def.role == UtilityRole::Slow) {
+        BoostPad& pad = object.addComponent<BoostPad>();
+        pad.isSlow = def.role == UtilityRole::Slow;
+        pad.boostStrength = def.boostStrength;
+        pad.boostDuration = def.boostDuration;
+    }
+    if (def.role == UtilityRole::Slow) {
+        addSlowBehaviour(object, def);
+    }
+    if (def.role == UtilityRole::Collectible) {
+        addCollectibleBehaviour(object, def);
+    }
+}
+
 // The template's own pieces on `object`: its info, volume, model and coins; parts as children.
 void buildBody(SceneObject& object, const Body& body) {
     const UtilityTemplateDef& def = body.def;
@@ -148,11 +257,13 @@ void buildBody(SceneObject& object, const Body& body) {
         content_shapes::addStandingTrigger(object, def.volume);
     }
     buildModel(object, def);
+    addBehaviour(object, def);
     for (size_t i = 0; i < def.coins.size(); ++i) {
         SceneObject& coin = object.scene().createObject("Coin" + std::to_string(i), &object.node());
         coin.node().setLocalPosition(Vec3(def.coins[i].x, def.coins[i].y, 0.0f));
         coin.setTag("Coin");
         coin.addComponent<SphereCollider>(kCoinRadius).setTrigger(true);
+        coin.addComponent<Coin>().spinSpeed = 0.0f; // its look spins by itself
         SceneObject& look = object.scene().createObject("CoinLook", &coin.node());
         track_models::buildCoin(look, kCoinModelRadius, 0.0f);
     }
