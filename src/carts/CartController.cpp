@@ -2,6 +2,7 @@
 
 #include "carts/Cart.h"
 #include "carts/ICartRoster.h"
+#include "carts/IItemsHolder.h"
 #include "carts/PlayerCartController.h"
 #include "core/GameState.h"
 #include "core/IRaceHud.h"
@@ -116,6 +117,16 @@ void CartController::OnLandingCollisionEnter(const Contact& contact) {
     }
 }
 
+void CartController::FinishJump() {
+    Glide(true);
+}
+
+void CartController::OnItemPicked(const std::vector<std::shared_ptr<const ItemData>>& items) {
+    if (IItemsHolder* holder = m_ItemsHolder.get()) {
+        holder->OnItemPicked(items, *this);
+    }
+}
+
 void CartController::OnLandingStart() {
     if (ICartRoster* roster = ICartRoster::Instance()) {
         trackProgress =
@@ -176,7 +187,7 @@ void CartController::SetControllerDead() {
         player->isGliding = false;
         PlayerCartController::EventOnPlayerDead.invoke(true);
         GameState::SetGameState(EGameState::EndGame);
-        startTask(SlowCartDown());
+        slowDownRoutine = startTask(SlowCartDown());
     }
 }
 

@@ -9,10 +9,14 @@
 #include "track/ITrackFollower.h"
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace kr {
 
 class Cart;
+class IItemsHolder;
+struct ItemData;
 class SplineHelper;
 class SplinePath;
 class TrackJunction;
@@ -44,7 +48,8 @@ public:
     Ref<TrackJunction> activeTrackJunction;
     float landingDuration = 0.0f; // seconds of slow-down after the landing contact
     TaskHandle landingRoutine;
-    // Item holder (m_ItemsHolder) and knock-out tuning (m_FeverKillData) join here with the items.
+    Ref<IItemsHolder> m_ItemsHolder;
+    // The knock-out tuning (m_FeverKillData) joins here with the knock-outs.
 
     void onCreate() override;
     void onBegin() override {}
@@ -63,6 +68,10 @@ public:
 
     // Wired to the kart's contact relay: a landing on the finish lane, or a knock-out out of bounds.
     void OnLandingCollisionEnter(const Contact& contact);
+    // The end of the finish ramp: the kart's own glide takes it over as the finish glide.
+    void FinishJump() override;
+    // An item box's items go to the kart's item holder.
+    void OnItemPicked(const std::vector<std::shared_ptr<const ItemData>>& items);
     void SetControllerDead();
     // Frozen for `time` seconds of real time, whatever the time scale does meanwhile.
     void Freeze(float time, std::function<void()> OnComplete = {});
@@ -87,6 +96,8 @@ protected:
     void rejoinParentAtBranchEnd();
     FrameTask LandingSequence();
     FrameTask SlowCartDown();
+
+    TaskHandle slowDownRoutine; // the knocked-out kart rolling to rest; a revive stops it
 
 private:
     void adoptTrackSpline(SplinePath& spline);

@@ -20,6 +20,10 @@ public:
     virtual int ActiveCartCount() const = 0;
     virtual int FinishedActors() const = 0;
     virtual void AddFinishedActor() = 0;
+    // The player's place in the landing order, 1 for the first to land.
+    virtual void SetPlayerFinishPlacing(int placing) = 0;
+    // The kart at the head of the roster's ranked list.
+    virtual Cart* LeadingCart() const = 0;
 };
 
 } // namespace kr

@@ -1,20 +1,55 @@
 #include "carts/PlayerCartController.h"
 
 #include "carts/Cart.h"
+#include "carts/ICartRoster.h"
 #include "carts/IInput.h"
+#include "core/ABTestManager.h"
 #include "core/GameState.h"
+#include "core/IHapticFeedback.h"
 #include "core/IMissionCounter.h"
+#include "core/IRaceCamera.h"
 #include "core/IRaceHud.h"
+#include "core/ISoundPlayer.h"
+#include "landing/LandingPad.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quat.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
 #include "platform/spline/SplinePath.h"
 #include "track/TrackJunction.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 namespace kr {
+namespace {
+
+constexpr float kLaunchRampSeconds = 0.25f; // a glide this young is still over the ramp it left from
+constexpr float kLandingRayRise = 50.0f;    // units above the body the landing ray starts
+
+// The shorter way round from a to b, in (-180, 180].
+float deltaAngle(float a, float b) {
+    float d = std::fmod(b - a, 360.0f);
+    if (d > 180.0f) {
+        d -= 360.0f;
+    } else if (d <= -180.0f) {
+        d += 360.0f;
+    }
+    return d;
+}
+
+float lerpAngle(float a, float b, float t) {
+    return a + deltaAngle(a, b) * mathf::clamp01(t);
+}
+
+} // namespace
 
 void PlayerCartController::onCreate() {
     CartController::onCreate();
@@ -217,6 +252,268 @@ void PlayerCartController::anchorSteeringAt(float target) {
         dragStartSteeringPosition = target;
     }
     targetSteeringPosition = target;
+}
+
+} // namespace kr
+
+namespace kr {
+
+void PlayerCartController::Glide(bool isFinish) {
+    if (isGliding) {
+        return;
+    }
+    glideRoutine_ = startTask(DoGlide(isFinish));
+}
+
+void PlayerCartController::setGlider(bool open) {
+    gliderOpened_ = open;
+    if (cart) {
+        cart->ToggleGlider(open);
+    }
+}
+
+void PlayerCartController::anchorGlideDrag() {
+    glidingDragStart = IInput::positionWorld().x;
+    const float yaw = cart && cart->cartVisuals ? cart->cartVisuals->node().localEulerAngles().y : 0.0f;
+    glidingDragStartEulerY = yaw;
+    glidingCurrentKartVisualsEulerY = yaw;
+    currentGlidingInputSteering = 0.0f;
+}
+
+FrameTask PlayerCartController::DoGlide(bool isFinish) {
+    PlaySound("Air_Woosh");
+    if (SplinePath* main = mainTrack()) {
+        trackSpline = main;
+    }
+    isGliding = true;
+    bool endJump = false;
+    float t = -time().frameSeconds();
+    float D = glideJumpDuration;
+    float J = 1.0f;
+    const Curve* vertical = &glideJump;
+    float V = glidingDefaultVelocity;
+    float G = glidingGravity;
+    if (isFinish) {
+        const float r = glideJumpHeightMultiplier != 0.0f
+                            ? glidingBoostVerticalMultiplier / glideJumpHeightMultiplier
+                            : 0.0f;
+        D = glideJumpDuration * r;
+        J = r;
+        vertical = &glidingBoostVertical;
+        V = flyingAcceleration;
+        G = glidingFinishGravity;
+        if (IRaceCamera* camera = IRaceCamera::Instance()) {
+            camera->SetPlayerFinished(true);
+        }
+    } else {
+        RequestHaptic(EHapticKind::LightImpact);
+    }
+    float g = G;
+    endGlideActive = isFinish;
+    gliderOpened_ = false;
+    // Without the pointer held the finish glider stays shut: the kart drops faster until a press.
+    if (!isFinish || IInput::GetButton()) {
+        setGlider(true);
+    }
+    anchorGlideDrag();
+
+    while (true) {
+        if (!isGliding) {
+            isLaneSwitchJump = false;
+            setGlider(false);
+            co_return;
+        }
+        const float dt = time().frameSeconds();
+        float y = 0.0f;
+        if (t < D) {
+            t += dt;
+            y = (*vertical)(t / D) * glideJumpHeightMultiplier * J;
+            glidingTimeElapsed = t;
+        } else {
+            if (!endJump) {
+                endJump = true;
+                if (isLaneSwitchJump) {
+                    OnShortcutJumpPeak.invoke();
+                }
+                if (isFinish) {
+                    const float length = std::sqrt(G * G + V * V);
+                    OnFinishGlideStart.invoke(length > 0.0f ? -G / length : 0.0f);
+                }
+            }
+            if (isFinish) {
+                g = mathf::lerp(g, gliderOpened_ ? G : glidingFallingGravity, dt * 3.0f);
+            }
+            y = -g;
+        }
+        const float jumpTime = D > 0.0f ? t / D : 1.0f;
+        const float z = V * glidingJumpAccelerationMultiplier(jumpTime);
+
+        if (IInput::GetButtonDown()) {
+            anchorGlideDrag();
+            if (isFinish) {
+                setGlider(true);
+            }
+        }
+        if (IInput::GetButton()) {
+            currentGlidingInputSteering = glidingStrength * (IInput::positionWorld().x - glidingDragStart);
+        }
+        if (IInput::GetButtonUp() && isFinish) {
+            setGlider(false);
+        }
+
+        float worldYaw = 0.0f;
+        if (cart && cart->cartVisuals) {
+            SceneNode& visuals = cart->cartVisuals->node();
+            const float target = glidingDragStartEulerY + currentGlidingInputSteering;
+            glidingCurrentKartVisualsEulerY =
+                lerpAngle(glidingCurrentKartVisualsEulerY, target, glidingSmoothing * dt);
+            currentGlidingSteering =
+                (target - glidingCurrentKartVisualsEulerY) * glidingTurnStrength * glidingTilt;
+            // The vertical speed read as degrees: the nose dips as the kart sinks.
+            const float pitch = lerpAngle(visuals.localEulerAngles().x, -y, dt * 12.0f);
+            visuals.setLocalEulerAngles({pitch, glidingCurrentKartVisualsEulerY, currentGlidingSteering});
+            worldYaw = visuals.eulerAngles().y;
+        }
+        if (cart) {
+            // The glide's own sink replaces the body's gravity.
+            cart->SetVelocity(Quat::angleAxis(worldYaw, Vec3::up()).rotate(Vec3(0.0f, y, z)), false);
+        }
+        co_await nextFrame();
+    }
+}
+
+void PlayerCartController::OnTrackCollisionEnter(const Contact& contact) {
+    if (!isActive || contact.other == nullptr) {
+        return;
+    }
+    const SceneObject& other = contact.other->object();
+    SplinePath* spline = other.getComponentInParent<SplinePath>();
+    const auto followContact = [&] {
+        SetActiveTrackSpline(spline);
+        ForceUpdateTrackPosition();
+        RequestHaptic(EHapticKind::LightImpact);
+        ForceUpdateCartInput();
+    };
+    if (isGliding) {
+        followContact();
+    }
+    if (other.layer() == PhysicsLayers::Track && isGliding && glidingTimeElapsed > kLaunchRampSeconds) {
+        isGliding = false;
+        CartController::SetActiveTrackSpline(spline);
+    }
+    if (other.layer() == PhysicsLayers::OffTrack) {
+        if (!other.compareTag("OfftrackLegal")) {
+            SetControllerDead();
+        } else if (isGliding) {
+            followContact();
+        }
+    }
+}
+
+void PlayerCartController::OnLandingStart() {
+    CartController::OnLandingStart();
+    isGliding = false;
+    if (ICartRoster* roster = ICartRoster::Instance()) {
+        roster->SetPlayerFinishPlacing(roster->FinishedActors());
+    }
+    PlaySound("Drift");
+}
+
+void PlayerCartController::OnLandingFinished() {
+    CartController::OnLandingFinished();
+    if (!cart || !cart->body) {
+        finishWithoutResult();
+        return;
+    }
+    const PhysicsWorld& world = PhysicsWorld::of(engine());
+    const Vec3 origin = cart->body->position() + Vec3::up() * kLandingRayRise;
+    const uint32_t padLayer = PhysicsLayers::maskOf(world.layerFromName("LandingPad"));
+    if (const std::optional<RaycastHit> hit =
+            world.raycast(origin, Vec3::down(), PhysicsWorld::Unlimited, padLayer)) {
+        const SceneObject& hitObject = hit->collider->object();
+        if (!hitObject.compareTag("LandingPad")) {
+            finishWithoutResult();
+            return;
+        }
+        LandingPad* pad = hitObject.getComponentInParent<LandingPad>();
+        const ABTestManager* ab = ABTestManager::Instance();
+        IRaceCamera* camera = IRaceCamera::Instance();
+        if (pad != nullptr && ab != nullptr && ab->NewEndLevel() && camera != nullptr && cart->cartVisuals) {
+            Ref<PlayerCartController> self(this);
+            Ref<LandingPad> landedOn(pad);
+            camera->OnLandingPad(cart->cartVisuals->node().position(), [self, landedOn] {
+                PlayerCartController* player = self.get();
+                const LandingPad* landed = landedOn.get();
+                if (player == nullptr || landed == nullptr) {
+                    return;
+                }
+                // The pad's own show (LandingPad.Activate) starts here once the pads have one.
+                player->OnFinish(landed->Multiplier(), landed->isPerfect());
+            });
+            return;
+        }
+        OnFinish(pad != nullptr ? pad->Multiplier() : 1.0f, false);
+        return;
+    }
+    const uint32_t notCarts = PhysicsLayers::All & ~PhysicsLayers::maskOf(world.layerFromName("Cart"));
+    const std::optional<RaycastHit> ground =
+        world.raycast(origin, Vec3::down(), PhysicsWorld::Unlimited, notCarts);
+    if (!ground) {
+        finishWithoutResult();
+        return;
+    }
+    if (ground->collider->object().compareTag("OutOfBounds")) {
+        if (GameState* game = GameState::Instance()) {
+            game->postGameSuccess = false;
+        }
+        GameState::SetGameState(EGameState::EndGame);
+        return;
+    }
+    OnFinish(1.0f, false);
+}
+
+void PlayerCartController::finishWithoutResult() {
+    // Nothing under the kart to judge the landing by. Left alone the race would sit in InGame with
+    // the kart parked for good, so it counts as a landing beside the pads.
+    OnFinish(1.0f, false);
+}
+
+void PlayerCartController::OnFinish(float _Multiplier, bool _Perfect) {
+    CartController::OnFinish(_Multiplier, _Perfect);
+    FinishConfetti();
+    const ICartRoster* roster = ICartRoster::Instance();
+    if (roster != nullptr && cart && roster->LeadingCart() == cart.get()) {
+        CountMission(EMissionType::PLACE, 1.0f);
+    }
+}
+
+void PlayerCartController::FinishConfetti() {
+    if (!confetti || !cart || !cart->cartVisuals) {
+        return;
+    }
+    SceneObject& burst = scene().instantiate(confetti, &cart->cartVisuals->node());
+    burst.node().setLocalRotation(Quat::identity());
+}
+
+void PlayerCartController::Revive() {
+    if (!cart || !cart->body) {
+        return;
+    }
+    // Still rolling to rest, the revived kart would be braked to a stop and made kinematic under way.
+    slowDownRoutine.stop();
+    cart->SetActive(true, false, true);
+    SetControllerActive(true);
+    if (const SplinePath* spline = trackSpline.get()) {
+        const double p = spline->project(cart->body->position(), 0.0, 1.0).percent;
+        const PathSample s = spline->evaluate(std::clamp(p, 0.025, 0.9));
+        cart->SetPosition(s.position + Vec3::up() * 1.0f);
+        cart->SetForward(s.forward, s.up);
+    }
+    cart->ToggleGlider(false);
+    EventOnPlayerDead.invoke(false);
+    GameState::SetGameState(EGameState::InGame);
+    ForceUpdateTrackPosition();
+    anchorSteeringAt(cartRelativeTrackPosition.x);
 }
 
 } // namespace kr

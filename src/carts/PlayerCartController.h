@@ -5,6 +5,8 @@
 #include "platform/math/Quat.h"
 #include "platform/math/Vec3.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/TaskHandle.h"
+#include "platform/scene/Template.h"
 #include "track/ILaneSwitchTaker.h"
 
 namespace kr {
@@ -16,8 +18,9 @@ class SceneObject;
 // counts), and may switch lanes inside an open junction's zone by steering into the outer third on
 // the branch's side and dragging far enough that way.
 //
-// The glide, landing evaluation and finish (isGliding and the glide tuning) and the knock-outs with
-// fever mode (feverModeActive) build on this class.
+// It also glides: a wind fan throws it into a short glide and the finish ramp into the finish glide,
+// both steered by dragging; the landing on the finish lane reads the pad under the kart and ends the
+// race. The knock-outs with fever mode (feverModeActive) build on this class.
 class PlayerCartController : public CartController, public ILaneSwitchTaker {
 public:
     Ref<SceneObject> t;         // the track frame: on the kart's projection, facing along the track, world up
@@ -53,10 +56,24 @@ public:
     Curve glidingJumpAccelerationMultiplier; // forward speed factor over normalised jump time
     float glidingGravity = 0.0f;             // sink speed of a fan glide, units per second
     float glidingDefaultVelocity = 0.0f;     // forward speed of a fan glide, units per second
-    float glideJumpDuration = 0.0f;          // seconds of a fan jump
-    float glideJumpHeightMultiplier = 1.0f;  // vertical scale of the jump curve
     bool endGlideActive = false;             // the current glide is the finish glide
     bool feverModeActive = false;
+
+    // Glide steering and attitude.
+    float glidingStrength = 0.0f;                 // degrees of heading per world unit of pointer travel
+    float glidingSmoothing = 0.0f;                // per second: how fast the visuals' yaw follows the heading
+    float glidingTilt = 0.0f;                     // roll factor
+    float glidingTurnStrength = 0.0f;             // roll factor
+    float currentGlidingSteering = 0.0f;          // roll, degrees
+    float glidingDragStart = 0.0f;                // pointer x where the glide drag was anchored
+    float glidingDragStartEulerY = 0.0f;          // the visuals' local yaw then, degrees
+    float currentGlidingInputSteering = 0.0f;     // heading change the drag asks for, degrees
+    float glidingCurrentKartVisualsEulerY = 0.0f; // the visuals' smoothed yaw, degrees
+    Curve glideJump;                              // vertical speed of a fan jump over normalised time
+    float glideJumpDuration = 0.0f;               // seconds of a fan jump
+    float glideJumpHeightMultiplier = 0.0f;       // units per second at a jump curve value of 1
+    float glidingFallingGravity = 0.0f;           // sink speed of the finish glide with the glider closed
+    Template confetti;                            // burst at the finish, attached to the visuals
 
     // Process-wide, emptied when the player's controller goes: the race camera listens here, so
     // the kart code never needs to know the camera.
@@ -75,11 +92,26 @@ public:
     void SetActiveTrackSpline(SplinePath* spline) override;
     void OnLaneSwitchEnter(TrackJunction* junction) override;
     void OnTrackAdopted() override;
-    bool IsPlayer() const override { return true; }
 
     void ForceUpdateTrackPosition() override;
     void SetLaneSwitchPossible(bool possible) override { laneSwitchPossible = possible; }
     void ForceUpdateCartInput();
+
+    // A fan (false) or the finish ramp (true) throws the kart into a glide; ignored while gliding.
+    void Glide(bool isFinish) override;
+    bool IsPlayer() const override { return true; }
+    // Wired to the kart's contact relay: the end of a glide on a track, a fall onto off-track ground.
+    void OnTrackCollisionEnter(const Contact& contact);
+    void OnLandingStart() override;
+    // The landing evaluation: the pad under the kart gives the multiplier of the air coins.
+    void OnLandingFinished() override;
+    void OnFinish(float _Multiplier, bool _Perfect) override;
+    void FinishConfetti();
+    // Back on the track after a knock-out, near where the kart left it.
+    void Revive();
+
+    // Whether the glider of the running glide is open (the finish glider follows the pointer).
+    bool gliderOpened() const { return gliderOpened_; }
 
 private:
     void placeTrackFrame(const PathSample& sample);
@@ -92,6 +124,15 @@ private:
     void updateSteeringTarget(float pointerX);
     bool laneSwitchWanted(float pointerX) const;
     void switchLane(float pointerX);
+    FrameTask DoGlide(bool isFinish);
+    // The glide's drag starts over from the pointer here and the visuals' yaw as it is now.
+    void anchorGlideDrag();
+    void setGlider(bool open);
+    // The landing evaluation found nothing to judge by; the race ends as a plain landing anyway.
+    void finishWithoutResult();
+
+    TaskHandle glideRoutine_;
+    bool gliderOpened_ = false;
 };
 
 } // namespace kr

@@ -77,6 +77,7 @@ public:
     // The field-of-view punch; the caller runs it on its own object: owner.startTask(cam->CameraBop()).
     FrameTask CameraBop() override;
     void OnLandingPad(const Vec3& _PlayerPos, std::function<void()> _OnComplete) override;
+    void SetPlayerFinished(bool finished) override { playerFinished = finished; }
 
     // Read-only views of the private state, for the kart body, the HUD and tests.
     const Vec3& activeCameraOffset() const { return activeCameraOffset_; }

@@ -52,6 +52,8 @@ public:
     int ActiveCartCount() const override { return static_cast<int>(activeCarts.size()); }
     int FinishedActors() const override { return finishedActors; }
     void AddFinishedActor() override { finishedActors += 1; }
+    void SetPlayerFinishPlacing(int placing) override { playerFinishPlacing = placing; }
+    Cart* LeadingCart() const override { return activeCarts.empty() ? nullptr : activeCarts.front().get(); }
     void ToggleCartsActive(bool active, bool forceKinematic);
     void ApplySpeedUpgrade();
     void KillOpponent(OpponentCartController& opponent);

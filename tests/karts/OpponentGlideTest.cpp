@@ -21,9 +21,14 @@ protected:
         KartContent content = simpleKarts();
         content.roster.opponentCount = 1;
         content.opponent.startAdvantage = {0.3f, 0.3f};
-        content.opponent.glidingBoostVertical = Curve::constant(10.0f);
-        content.opponent.glidingBoostVerticalMultiplier = 1.0f;
-        content.opponent.flyingAcceleration = 20.0f;
+        content.glide.glidingBoostVertical = Curve::constant(1.0f);
+        content.glide.glidingBoostVerticalMultiplier = 10.0f;
+        content.glide.flyingAcceleration = 20.0f;
+        content.glide.glideJumpDuration = 0.5f;
+        content.glide.glideJumpHeightMultiplier = 10.0f;
+        content.glide.glidingJumpAccelerationMultiplier = Curve::constant(1.0f);
+        content.glide.glidingDefaultVelocity = 20.0f;
+        content.glide.glidingGravity = 5.0f;
         buildRace(level, content, {}, [level](RacingUtilityController& population) {
             population.landingTarget->node().setLocalPosition({0.0f, -kLaneDrop, kLaneAhead});
             Scene& scene = population.object().scene();
@@ -33,12 +38,6 @@ protected:
             lane.addComponent<BoxCollider>(Vec3(60.0f, 1.0f, 60.0f));
         });
         LevelController::Instance()->landingCircleRadius = kLandingRadius;
-        PlayerCartController& p = player();
-        p.glideJumpDuration = 0.5f;
-        p.glideJumpHeightMultiplier = 1.0f;
-        p.glidingJumpAccelerationMultiplier = Curve::constant(1.0f);
-        p.glidingDefaultVelocity = 20.0f;
-        p.glidingGravity = 5.0f;
         startRace();
     }
 

@@ -119,11 +119,39 @@ OpponentTuning readOpponent(const ContentReader& reader) {
     opponent.steeringMultiplier = reader.get<float>("steeringMultiplier", {0.0, 100.0});
     opponent.steeringVolatility = readRange(reader, "steeringVolatility", {0.0, 10.0});
     opponent.waypointSteeringStrength = reader.get<float>("waypointSteeringStrength", {0.0, 100.0});
-    opponent.glidingBoostVertical = readCurve(reader, "glidingBoostVertical");
-    opponent.glidingBoostVerticalMultiplier =
-        reader.get<float>("glidingBoostVerticalMultiplier", {0.01, 10.0});
-    opponent.flyingAcceleration = reader.get<float>("flyingAcceleration", {1.0, 200.0});
     return opponent;
+}
+
+Curve readCurve(const ContentReader& parent, std::string_view field, const Curve& fallback) {
+    return parent.has(field) ? readCurve(parent, field) : fallback;
+}
+
+GlideTuning readGlide(const ContentReader& reader) {
+    GlideTuning glide;
+    constexpr ContentRange kSpeed{0.0, 200.0};
+    glide.glidingStrength = reader.get<float>("glidingStrength", glide.glidingStrength, {0.0, 1000.0});
+    glide.glidingSmoothing = reader.get<float>("glidingSmoothing", glide.glidingSmoothing, {0.0, 100.0});
+    glide.glidingTilt = reader.get<float>("glidingTilt", glide.glidingTilt, {-10.0, 10.0});
+    glide.glidingTurnStrength =
+        reader.get<float>("glidingTurnStrength", glide.glidingTurnStrength, {-10.0, 10.0});
+    glide.glidingJumpAccelerationMultiplier =
+        readCurve(reader, "glidingJumpAccelerationMultiplier", glide.glidingJumpAccelerationMultiplier);
+    glide.glidingGravity = reader.get<float>("glidingGravity", glide.glidingGravity, kSpeed);
+    glide.glidingDefaultVelocity =
+        reader.get<float>("glidingDefaultVelocity", glide.glidingDefaultVelocity, kSpeed);
+    glide.glideJump = readCurve(reader, "glideJump", glide.glideJump);
+    glide.glideJumpDuration = reader.get<float>("glideJumpDuration", glide.glideJumpDuration, {0.01, 10.0});
+    glide.glideJumpHeightMultiplier =
+        reader.get<float>("glideJumpHeightMultiplier", glide.glideJumpHeightMultiplier, {0.01, 200.0});
+    glide.glidingFallingGravity =
+        reader.get<float>("glidingFallingGravity", glide.glidingFallingGravity, kSpeed);
+    glide.glidingBoostVertical = readCurve(reader, "glidingBoostVertical", glide.glidingBoostVertical);
+    glide.glidingBoostVerticalMultiplier =
+        reader.get<float>("glidingBoostVerticalMultiplier", glide.glidingBoostVerticalMultiplier, kSpeed);
+    glide.flyingAcceleration = reader.get<float>("flyingAcceleration", glide.flyingAcceleration, kSpeed);
+    glide.glidingFinishGravity =
+        reader.get<float>("glidingFinishGravity", glide.glidingFinishGravity, kSpeed);
+    return glide;
 }
 
 RosterTuning readRoster(const ContentReader& reader) {
@@ -172,6 +200,9 @@ ContentResult<KartContent> KartContent::read(const ContentReader& karts, const C
         content.cart = readCart(root.object("cart"));
         content.player = readPlayer(root.object("player"));
         content.opponent = readOpponent(root.object("opponent"));
+        if (root.has("glide")) {
+            content.glide = readGlide(root.object("glide"));
+        }
         content.roster = readRoster(root.object("roster"));
         if (auto error = root.finish()) {
             return *error;

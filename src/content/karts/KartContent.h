@@ -42,7 +42,8 @@ struct KartBodyTuning {
     float mass = 1.0f;                   // [0.1, 100]
     Color color = Color::white();
     Vec3 visualsOffset{0.0f, -0.5f, 0.0f}; // units, [-10, 10] each: visuals root below the body centre
-    float drivingFriction = 0.0f; // [0, 10] while driven: the controller sets the speed, friction would brake it
+    float drivingFriction =
+        0.0f; // [0, 10] while driven: the controller sets the speed, friction would brake it
     float restingFriction = 0.5f; // [0, 10] while not driven: holds the kart where it stopped
 };
 
@@ -69,11 +70,27 @@ struct OpponentTuning {
     float steeringMultiplier = 8.0f;       // units of noise amplitude, [0, 100]
     Vec2 steeringVolatility{0.1f, 0.3f};   // noise time scale range, per second, [0, 10] each
     float waypointSteeringStrength = 2.5f; // per second, [0, 100]
-    // The glides: the finish jump's vertical speed over normalised jump time (units per second at a
-    // height factor of 1), its height factor, and the speed of the flight toward the landing spot.
-    Curve glidingBoostVertical;
-    float glidingBoostVerticalMultiplier = 1.0f; // [0.01, 10]
-    float flyingAcceleration = 30.0f;            // units per second, [1, 200]
+};
+
+// The glides (assets/karts.json "glide", optional). The player's fan and finish glides, and the
+// finish jump that every kart makes off the ramp. Speeds in units per second.
+struct GlideTuning {
+    float glidingStrength = 60.0f;    // degrees of heading per world unit of pointer travel, [0, 1000]
+    float glidingSmoothing = 4.0f;    // per second, [0, 100]
+    float glidingTilt = 1.0f;         // roll factor, [-10, 10]
+    float glidingTurnStrength = 0.5f; // roll factor, [-10, 10]
+    Curve glidingJumpAccelerationMultiplier = Curve::constant(1.0f); // forward factor over jump time
+    float glidingGravity = 4.0f;                                     // fan glide sink, [0, 200]
+    float glidingDefaultVelocity = 30.0f;                            // fan glide forward, [0, 200]
+    Curve glideJump = Curve::linear(0.0f, 1.0f, 1.0f, 0.0f);         // fan jump vertical speed over jump time
+    float glideJumpDuration = 0.8f;                                  // seconds, [0.01, 10]
+    float glideJumpHeightMultiplier = 8.0f; // vertical speed at a curve value of 1, [0.01, 200]
+    float glidingFallingGravity = 16.0f;    // finish glide sink with the glider shut, [0, 200]
+    // Every kart's finish jump.
+    Curve glidingBoostVertical = Curve::linear(0.0f, 1.0f, 1.0f, 0.0f); // over jump time
+    float glidingBoostVerticalMultiplier = 12.0f;                       // [0, 200]
+    float flyingAcceleration = 25.0f;                                   // forward while flying, [0, 200]
+    float glidingFinishGravity = 9.0f; // finish glide sink with the glider open, [0, 200]
 };
 
 struct RosterTuning {
@@ -86,6 +103,7 @@ struct KartContent {
     CartTuning cart;
     PlayerTuning player;
     OpponentTuning opponent;
+    GlideTuning glide;
     RosterTuning roster;
     std::vector<std::shared_ptr<const AIDifficulty>> difficulties; // easiest first, 1 to 32
 

@@ -78,6 +78,29 @@ Cart& buildKart(SceneObject& root, const KartBodyTuning& body, const CartTuning&
     return cart;
 }
 
+// The finish jump off the ramp, the same for every kart.
+void applyFinishJump(CartController& controller, const GlideTuning& glide) {
+    controller.glidingBoostVertical = glide.glidingBoostVertical;
+    controller.glidingBoostVerticalMultiplier = glide.glidingBoostVerticalMultiplier;
+    controller.flyingAcceleration = glide.flyingAcceleration;
+    controller.glidingFinishGravity = glide.glidingFinishGravity;
+}
+
+void applyPlayerGlide(PlayerCartController& controller, const GlideTuning& glide) {
+    applyFinishJump(controller, glide);
+    controller.glidingStrength = glide.glidingStrength;
+    controller.glidingSmoothing = glide.glidingSmoothing;
+    controller.glidingTilt = glide.glidingTilt;
+    controller.glidingTurnStrength = glide.glidingTurnStrength;
+    controller.glidingJumpAccelerationMultiplier = glide.glidingJumpAccelerationMultiplier;
+    controller.glidingGravity = glide.glidingGravity;
+    controller.glidingDefaultVelocity = glide.glidingDefaultVelocity;
+    controller.glideJump = glide.glideJump;
+    controller.glideJumpDuration = glide.glideJumpDuration;
+    controller.glideJumpHeightMultiplier = glide.glideJumpHeightMultiplier;
+    controller.glidingFallingGravity = glide.glidingFallingGravity;
+}
+
 void wireContacts(SceneObject& root, CartController& controller) {
     CollisionEvent& contacts = root.addComponent<CollisionEvent>();
     Ref<CartController> target(&controller);
@@ -86,8 +109,23 @@ void wireContacts(SceneObject& root, CartController& controller) {
             live->OnLandingCollisionEnter(contact);
         }
     });
-    // The player's track-contact handler (end of a glide) and opponent-contact handler (knock-outs)
-    // are wired to this relay as they arrive; the opponents' template wires its own below.
+    if (auto* player = dynamic_cast<PlayerCartController*>(&controller)) {
+        Ref<PlayerCartController> glider(player);
+        contacts.EOnContactEnter.add([glider](const Contact& contact) {
+            if (PlayerCartController* live = glider.get()) {
+                live->OnTrackCollisionEnter(contact);
+            }
+        });
+    }
+    if (auto* opponent = dynamic_cast<OpponentCartController*>(&controller)) {
+        Ref<OpponentCartController> glider(opponent);
+        contacts.EOnContactEnter.add([glider](const Contact& contact) {
+            if (OpponentCartController* live = glider.get()) {
+                live->OnTrackCollisionEnter(contact);
+            }
+        });
+    }
+    // The player's opponent-contact handler (knock-outs) is wired to this relay as it arrives.
 }
 
 } // namespace
@@ -95,7 +133,8 @@ void wireContacts(SceneObject& root, CartController& controller) {
 Template makePlayerKartTemplate(const KartContent& content) {
     const PlayerTuning player = content.player;
     const CartTuning cartTuning = content.cart;
-    return Template{"PlayerKart", [player, cartTuning](SceneObject& root) {
+    const GlideTuning glide = content.glide;
+    return Template{"PlayerKart", [player, cartTuning, glide](SceneObject& root) {
                         KartLook look = KartLook::player();
                         look.body = player.body.color;
                         Cart& cart = buildKart(root, player.body, cartTuning, look);
@@ -114,6 +153,7 @@ Template makePlayerKartTemplate(const KartContent& content) {
                             player.accelerationEnginePitchMultiplier;
                         controller.accelerationEnginePitchOffset = player.accelerationEnginePitchOffset;
                         controller.accelerationEnginePitchSmoothing = player.accelerationEnginePitchSmoothing;
+                        applyPlayerGlide(controller, glide);
                         wireContacts(root, controller);
                     }};
 }
@@ -121,9 +161,11 @@ Template makePlayerKartTemplate(const KartContent& content) {
 Template makeOpponentKartTemplate(const KartContent& content, OpponentControllerFactory addController) {
     const OpponentTuning opponent = content.opponent;
     const CartTuning cartTuning = content.cart;
+    const GlideTuning glide = content.glide;
     // Each opponent the template makes wears the next colours of the palette.
     auto nextLook = std::make_shared<int>(0);
-    return Template{"OpponentKart", [opponent, cartTuning, addController, nextLook](SceneObject& root) {
+    return Template{"OpponentKart",
+                    [opponent, cartTuning, glide, addController, nextLook](SceneObject& root) {
                         buildKart(root, opponent.body, cartTuning, KartLook::opponent((*nextLook)++));
                         OpponentCartController& controller =
                             addController ? addController(root) : root.addComponent<OpponentCartController>();
@@ -135,17 +177,8 @@ Template makeOpponentKartTemplate(const KartContent& content, OpponentController
                         controller.steeringMultiplier = opponent.steeringMultiplier;
                         controller.steeringVolatility = opponent.steeringVolatility;
                         controller.waypointSteeringStrength = opponent.waypointSteeringStrength;
-                        controller.glidingBoostVertical = opponent.glidingBoostVertical;
-                        controller.glidingBoostVerticalMultiplier = opponent.glidingBoostVerticalMultiplier;
-                        controller.flyingAcceleration = opponent.flyingAcceleration;
+                        applyFinishJump(controller, glide);
                         wireContacts(root, controller);
-                        Ref<OpponentCartController> glider(&controller);
-                        root.getComponent<CollisionEvent>()->EOnContactEnter.add(
-                            [glider](const Contact& contact) {
-                                if (OpponentCartController* live = glider.get()) {
-                                    live->OnTrackCollisionEnter(contact);
-                                }
-                            });
                     }};
 }
 
