@@ -479,6 +479,7 @@ void PlayerCartController::finishWithoutResult() {
 }
 
 void PlayerCartController::OnFinish(float _Multiplier, bool _Perfect) {
+    landingMultiplier = _Multiplier;
     CartController::OnFinish(_Multiplier, _Perfect);
     FinishConfetti();
     const ICartRoster* roster = ICartRoster::Instance();

@@ -74,6 +74,7 @@ public:
     float glideJumpHeightMultiplier = 0.0f;       // units per second at a jump curve value of 1
     float glidingFallingGravity = 0.0f;           // sink speed of the finish glide with the glider closed
     Template confetti;                            // burst at the finish, attached to the visuals
+    float landingMultiplier = 0.0f;               // what the finish landing gave the air coins; 0 before it
 
     // Process-wide, emptied when the player's controller goes: the race camera listens here, so
     // the kart code never needs to know the camera.

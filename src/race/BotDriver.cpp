@@ -142,6 +142,29 @@ float BotDriver::chooseOffset(const PlayerCartController& player) {
     return want;
 }
 
+void BotDriver::fillGlide(InputState& state, const PlayerCartController& player) {
+    const BotGlidePilot::Hand hand = glide_.fly(player);
+    const float width = static_cast<float>(state.screenWidth);
+    const float centreX = width * 0.5f;
+    const float centreY = static_cast<float>(state.screenHeight) * 0.5f;
+    if (!hand.held) {
+        if (state.pointer.held) {
+            state.pointer.held = false;
+            state.pointer.released = true;
+        }
+        return;
+    }
+    if (!state.pointer.held) {
+        // A touch re-anchors the glide's drag where it lands, so it lands where the finger is.
+        state.pointer.held = true;
+        state.pointer.pressed = true;
+        return;
+    }
+    const float unitsPerPixel = IInput::worldOffsetOf(state, {centreX + 100.0f, centreY}).x / 100.0f;
+    const float pixelX = centreX + (unitsPerPixel != 0.0f ? hand.pointerWorldX / unitsPerPixel : 0.0f);
+    state.pointer.position = {mathf::clamp(pixelX, 0.0f, width), centreY};
+}
+
 void BotDriver::fill(InputState& state) {
     const CartManager* roster = CartManager::Instance();
     const PlayerCartController* player = roster != nullptr ? roster->playerCart.get() : nullptr;
@@ -153,6 +176,10 @@ void BotDriver::fill(InputState& state) {
             state.pointer.held = false;
             state.pointer.released = true;
         }
+        return;
+    }
+    if (player->isGliding) {
+        fillGlide(state, *player);
         return;
     }
     if (relift_) {

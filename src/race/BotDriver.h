@@ -2,6 +2,7 @@
 
 #include "platform/input/InputSource.h"
 #include "platform/scene/Ref.h"
+#include "race/BotGlidePilot.h"
 
 #include <map>
 #include <vector>
@@ -18,7 +19,8 @@ struct InputState;
 // clear of slowing obstacles ahead, aims for boost pads, coins and item boxes, steers into opponents
 // it can reach, and takes about half of the open junctions (a draw from the game's generator per
 // junction). A drag that would leave the screen stops at its edge; the finger lifts and touches down
-// at the centre again for the next stroke.
+// at the centre again for the next stroke. In the air it flies the glide (BotGlidePilot): straight on
+// over a fan, toward the best pad it can reach in the finish glide.
 //
 // It reads the race (roster, player controller, placed utilities) and writes only input, so the
 // controllers cannot tell it from a person.
@@ -40,6 +42,7 @@ public:
 
     // The lateral offset the bot wanted on its last frame, in the player's track frame.
     float wantedOffset() const { return wanted_; }
+    const BotGlidePilot& glidePilot() const { return glide_; }
 
 private:
     struct Landmark {
@@ -51,8 +54,10 @@ private:
     float chooseOffset(const PlayerCartController& player);
     const std::vector<Landmark>& landmarksOn(const SplinePath& track);
     bool wantsJunction(const PlayerCartController& player);
+    void fillGlide(InputState& state, const PlayerCartController& player);
 
     Settings settings_;
+    BotGlidePilot glide_;
     float wanted_ = 0.0f;
     bool relift_ = false;
     std::map<const SplinePath*, std::vector<Landmark>> landmarks_;

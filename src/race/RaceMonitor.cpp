@@ -3,8 +3,10 @@
 #include "carts/Cart.h"
 #include "carts/CartController.h"
 #include "carts/PlayerCartController.h"
+#include "core/GameState.h"
 #include "core/LevelController.h"
 #include "opponents/OpponentCartController.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -71,11 +73,79 @@ void RaceMonitor::discoverKarts() {
     }
 }
 
+void RaceMonitor::followGameState() {
+    GameState* game = GameState::Instance();
+    if (game == nullptr) {
+        return;
+    }
+    if (game_.get() != game) {
+        // The race scene's lists start empty. Found after it began, the state it entered then counts;
+        // found before, its first transition is still to come.
+        game_ = game;
+        if (game->begun()) {
+            states_->push_back(GameState::currentGameState);
+        }
+        std::shared_ptr<std::vector<EGameState>> states = states_;
+        GameState::OnGameStateChanged.add([states](EGameState state) { states->push_back(state); });
+    }
+    storedLevel_ = KeyValueStore::instance().getInt("level", 0);
+    coinsThisRace_ = game->coinsCollectedThisRound;
+    if (GameState::currentGameState != EGameState::EndGame) {
+        airCoins_ = game->flyingCoinsCollected;
+        result_ = "undecided";
+        return;
+    }
+    if (result_ == "undecided") {
+        result_ = game->postGameSuccess ? "won" : "lost";
+        const CartManager* roster = CartManager::Instance();
+        const PlayerCartController* player = roster != nullptr ? roster->playerCart.get() : nullptr;
+        landingMultiplier_ = player != nullptr && game->postGameSuccess ? player->landingMultiplier : 0.0f;
+    }
+}
+
+void RaceMonitor::countUtilities(Watched& kart) {
+    const Cart* cart = kart.cart.get();
+    const CartController* controller = cart != nullptr ? cart->cartController() : nullptr;
+    if (controller == nullptr) {
+        return;
+    }
+    bool gliding = false;
+    if (const auto* player = dynamic_cast<const PlayerCartController*>(controller)) {
+        gliding = player->isGliding;
+    } else if (const auto* opponent = dynamic_cast<const OpponentCartController*>(controller)) {
+        gliding = opponent->isGliding;
+    }
+    if (gliding && !kart.wasGliding) {
+        ++kart.result.glides;
+        if (kart.result.reachedEnd) {
+            kart.result.finishGlide = true;
+        } else {
+            ++utilitiesTouched_["fanGlides"];
+        }
+    }
+    kart.wasGliding = gliding;
+    kart.result.landed = kart.result.landed || controller->landingStarted();
+    if (kart.result.reachedEnd || kart.out) {
+        return;
+    }
+    const bool boosted = cart->accelerationAdditions > 0.0f;
+    const bool slowed = cart->accelerationAdditions < 0.0f;
+    if (boosted && !kart.wasBoosted) {
+        ++utilitiesTouched_["boosts"];
+    }
+    if (slowed && !kart.wasSlowed) {
+        ++utilitiesTouched_["slows"];
+    }
+    kart.wasBoosted = boosted;
+    kart.wasSlowed = slowed;
+}
+
 void RaceMonitor::afterFrame() {
     ++frames_;
     advanced_ = false;
     now_ = engine_->time().gameSeconds();
     discoverKarts();
+    followGameState();
     if (!released_) {
         const bool anyActive = std::any_of(karts_.begin(), karts_.end(), [](const Watched& w) {
             const Cart* cart = w.cart.get();
@@ -94,6 +164,7 @@ void RaceMonitor::afterFrame() {
     }
     for (Watched& kart : karts_) {
         watchKart(kart);
+        countUtilities(kart);
     }
     checkRanking();
 }
@@ -189,8 +260,9 @@ bool RaceMonitor::finished() const {
     if (now_ - releaseTime_ >= settings_.timeLimitSeconds) {
         return true;
     }
-    return !karts_.empty() && std::all_of(karts_.begin(), karts_.end(),
-                                          [](const Watched& w) { return w.result.reachedEnd || w.out; });
+    return decided() && !karts_.empty() && std::all_of(karts_.begin(), karts_.end(), [](const Watched& w) {
+               return w.result.reachedEnd || w.out;
+           });
 }
 
 RaceReport RaceMonitor::report() const {
@@ -230,6 +302,15 @@ RaceReport RaceMonitor::report() const {
         hash = mix(hash, rounded(controller != nullptr ? controller->trackProgress : 0.0f, 1e-4f));
     }
     report.stateHash = hash;
+    report.result = result_;
+    report.landingMultiplier = landingMultiplier_;
+    report.coinsThisRace = coinsThisRace_;
+    report.airCoins = airCoins_;
+    report.storedLevel = storedLevel_;
+    report.utilitiesTouched = utilitiesTouched_;
+    for (const EGameState state : *states_) {
+        report.gameStates.emplace_back(ToString(state));
+    }
     for (const Watched* kart : order) {
         RaceReport::Kart entry = kart->result;
         const Cart* cart = kart->cart.get();

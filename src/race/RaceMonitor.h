@@ -4,17 +4,24 @@
 #include "race/RaceReport.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace kr {
 
 class Cart;
 class Engine;
+class GameState;
+enum class EGameState;
 
 // Watches a race from outside the frame loop: the runner calls afterFrame() once after every frame.
 // From the release of the karts on it checks each racing kart's footing (a ray down must find the
 // "Track" layer close under it), notes when each reaches the end of the main track, and compares the
-// roster's ranking with the karts' order along the track. It changes nothing in the race.
+// roster's ranking with the karts' order along the track. It also follows the end of the race: the
+// game states entered, the glides, the player's landing and what it paid. It changes nothing in the
+// race.
 class RaceMonitor {
 public:
     struct Settings {
@@ -28,8 +35,10 @@ public:
     RaceMonitor(Engine& engine, const Settings& settings) : engine_(&engine), settings_(settings) {}
 
     void afterFrame();
-    // Every kart has reached the end of the main track (or left the race), or time is up.
+    // The player's race is decided (won or lost) and every kart has reached the end of the main track
+    // (or left the race), or time is up.
     bool finished() const;
+    bool decided() const { return result_ != "undecided"; }
     bool released() const { return released_; }
     // Some racing kart got further along the track in the last frame than it had ever been.
     bool advanced() const { return advanced_; }
@@ -42,11 +51,16 @@ private:
         RaceReport::Kart result;
         bool out = false; // left the race without reaching the end
         float bestProgress = 0.0f;
+        bool wasGliding = false;
+        bool wasBoosted = false;
+        bool wasSlowed = false;
     };
 
     void discoverKarts();
     void watchKart(Watched& kart);
     void checkRanking();
+    void followGameState();
+    void countUtilities(Watched& kart);
 
     Engine* engine_;
     Settings settings_;
@@ -57,6 +71,16 @@ private:
     bool released_ = false;
     bool advanced_ = false;
     int rankingMismatchFrames_ = 0;
+
+    Ref<GameState> game_; // the race scene's, whose state list the monitor listens on
+    // Shared with the listener, which may outlive the monitor as long as the scene does.
+    std::shared_ptr<std::vector<EGameState>> states_ = std::make_shared<std::vector<EGameState>>();
+    std::string result_ = "undecided";
+    float landingMultiplier_ = 0.0f;
+    float coinsThisRace_ = 0.0f;
+    float airCoins_ = 0.0f;
+    int storedLevel_ = -1;
+    std::map<std::string, int> utilitiesTouched_;
 };
 
 } // namespace kr

@@ -28,6 +28,13 @@ std::string RaceReport::toJson() const {
     root["stalled"] = stalled;
     root["everyKartReachedEnd"] = everyKartReachedEnd();
     root["rankingMismatchFrames"] = rankingMismatchFrames;
+    root["result"] = result;
+    root["landingMultiplier"] = landingMultiplier;
+    root["coinsThisRace"] = coinsThisRace;
+    root["airCoins"] = airCoins;
+    root["storedLevel"] = storedLevel;
+    root["utilitiesTouched"] = utilitiesTouched;
+    root["gameStates"] = gameStates;
     nlohmann::ordered_json karts = nlohmann::ordered_json::array();
     for (const Kart& kart : ranking) {
         nlohmann::ordered_json entry;
@@ -42,6 +49,9 @@ std::string RaceReport::toJson() const {
         entry["slowedSeconds"] = kart.slowedSeconds;
         entry["offSurfaceFrames"] = kart.offSurfaceFrames;
         entry["maxHeightAboveTrack"] = kart.maxHeightAboveTrack;
+        entry["glides"] = kart.glides;
+        entry["finishGlide"] = kart.finishGlide;
+        entry["landed"] = kart.landed;
         if (kart.offSurfaceFrames > 0) {
             entry["firstOffSurface"] = {{"percent", kart.firstOffSurfacePercent},
                                         {"lateral", kart.firstOffSurfaceLateral},

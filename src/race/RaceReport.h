@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct RaceReport {
         double firstOffSurfacePercent = -1.0;
         float firstOffSurfaceLateral = 0.0f;
         float firstOffSurfaceHeight = 0.0f;
+        int glides = 0;           // glides begun: fans on the way, then the finish glide
+        bool finishGlide = false; // left the finish ramp in its glide
+        bool landed = false;      // started its landing on the finish lane
     };
 
     uint64_t seed = 0;
@@ -38,6 +42,18 @@ struct RaceReport {
     int rankingMismatchFrames = 0; // frames where the ranking disagreed with the order along the track
     std::vector<Kart> ranking;     // as the roster ranks them at the end, leader first
     uint64_t stateHash = 0;        // positions rounded to 1e-3 and progress to 1e-4, in id order
+
+    // How the race ended for the player: "won" (landed), "lost" (knocked out or out of bounds), or
+    // "undecided" when the run stopped before either.
+    std::string result = "undecided";
+    float landingMultiplier = 0.0f; // of the pad the player landed on; 0 without a landing
+    float coinsThisRace = 0.0f;     // every positive coin gain of the race, the landing's included
+    float airCoins = 0.0f;          // picked up in the finish glide, before the landing multiplier
+    int storedLevel = -1;           // the stage counter in the store when the run stopped
+    // Utility effects the karts went through, by kind ("boosts", "slows", "fanGlides"), counted as
+    // they begin on any kart while it races.
+    std::map<std::string, int> utilitiesTouched;
+    std::vector<std::string> gameStates; // every state entered, in order, from the race scene's first
 
     bool everyKartReachedEnd() const;
     std::string stateHashHex() const;

@@ -46,8 +46,11 @@ void Collectible::OnCollectibleTriggered(Collider& collider) {
         effect->stop();
     }
     setEnabled(false);
+    // A disabled component's tasks stop, so the punch runs on the pick-up burst beside it, which
+    // lives as long as the collectible does.
     if (IRaceCamera* camera = IRaceCamera::Instance()) {
-        startTask(camera->CameraBop());
+        Component* owner = triggerVFX.get();
+        (owner != nullptr ? owner : this)->startTask(camera->CameraBop());
     }
     RequestHaptic(EHapticKind::LightImpact);
     // Three quick coins: the stacking coin pitch rises with each.

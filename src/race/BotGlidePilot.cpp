@@ -1,0 +1,134 @@
+#include "race/BotGlidePilot.h"
+
+#include "carts/Cart.h"
+#include "carts/PlayerCartController.h"
+#include "landing/LandingPad.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/spline/SplinePath.h"
+#include "track/RacingUtilityController.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kr {
+namespace {
+
+constexpr float kFanAimAhead = 25.0f; // units along the track a fan glide heads for
+constexpr float kLargestTurn = 30.0f; // degrees the bot turns the glide at most, either way
+constexpr float kReachMargin = 0.85f; // of a glide's estimated reach the bot counts on
+
+float deltaAngle(float from, float to) {
+    float d = std::fmod(to - from, 360.0f);
+    if (d > 180.0f) {
+        d -= 360.0f;
+    } else if (d <= -180.0f) {
+        d += 360.0f;
+    }
+    return d;
+}
+
+float horizontalDistance(const Vec3& a, const Vec3& b) {
+    return std::hypot(b.x - a.x, b.z - a.z);
+}
+
+// Where a landing on the pad counts: the top of its collider.
+float padTop(const LandingPad& pad) {
+    const SceneObject& object = pad.object();
+    const BoxCollider* box = object.getComponent<BoxCollider>();
+    const float top = box != nullptr ? box->center().y + box->size().y * 0.5f : 0.0f;
+    return object.node().position().y + top;
+}
+
+} // namespace
+
+float BotGlidePilot::pointerToward(const PlayerCartController& player, const Vec3& aim) {
+    const Cart* cart = player.cart.get();
+    if (cart == nullptr || !cart->body || !cart->cartVisuals || player.glidingStrength == 0.0f) {
+        return player.glidingDragStart;
+    }
+    const Vec3 from = cart->body->position();
+    const float wanted = std::atan2(aim.x - from.x, aim.z - from.z) * mathf::kRadToDeg;
+    const float now = cart->cartVisuals->node().eulerAngles().y;
+    const float turn = mathf::clamp(deltaAngle(now, wanted), -kLargestTurn, kLargestTurn);
+    const float localYaw = player.glidingCurrentKartVisualsEulerY + turn;
+    return player.glidingDragStart + (localYaw - player.glidingDragStartEulerY) / player.glidingStrength;
+}
+
+void BotGlidePilot::chooseTarget(const PlayerCartController& player, float openSink, float shutSink) {
+    const Vec3 from = player.cart->body->position();
+    const float speed = player.flyingAcceleration * player.glidingJumpAccelerationMultiplier(1.0f);
+    const LandingPad* best = nullptr;
+    float bestMiss = 0.0f;
+    for (const LandingPad* pad : player.scene().findObjectsOfType<LandingPad>()) {
+        const float height = from.y - padTop(*pad);
+        if (height <= 0.0f) {
+            continue;
+        }
+        const float distance = horizontalDistance(from, pad->object().node().position());
+        const float shortest = speed * height / std::max(shutSink, 1e-3f);
+        const float longest = speed * height / std::max(openSink, 1e-3f) * kReachMargin;
+        // How far outside the reachable stretch the pad lies; 0 inside it.
+        const float miss = std::max({0.0f, shortest - distance, distance - longest});
+        const bool better = best == nullptr || miss < bestMiss ||
+                            (miss == bestMiss && pad->Multiplier() > best->Multiplier());
+        if (better) {
+            best = pad;
+            bestMiss = miss;
+        }
+    }
+    target_ = const_cast<LandingPad*>(best);
+}
+
+BotGlidePilot::Hand BotGlidePilot::fly(const PlayerCartController& player) {
+    Hand hand;
+    hand.pointerWorldX = player.glidingDragStart;
+    const Cart* cart = player.cart.get();
+    if (cart == nullptr || !cart->body) {
+        return hand;
+    }
+    const Vec3 from = cart->body->position();
+    if (!player.endGlideActive) {
+        target_ = nullptr;
+        if (const SplinePath* track = player.trackSpline.get()) {
+            const double here = track->project(from, 0.0, 1.0).percent;
+            hand.pointerWorldX =
+                pointerToward(player, track->evaluatePosition(track->travel(here, kFanAimAhead)));
+        }
+        return hand;
+    }
+    const float openSink = player.glidingFinishGravity;
+    const float shutSink = player.glidingFallingGravity;
+    const float sinking = -cart->body->velocity().y;
+    if (sinking <= 0.0f) {
+        // Still climbing off the ramp: glider open, straight for the middle of the landing lane.
+        if (const RacingUtilityController* utilities = RacingUtilityController::Instance()) {
+            const Vec2 xz = utilities->landingTargetXZ;
+            hand.pointerWorldX = pointerToward(player, Vec3(xz.x, from.y, xz.y));
+        }
+        return hand;
+    }
+    const LandingPad* pad = target_.get();
+    if (pad == nullptr) {
+        chooseTarget(player, openSink, shutSink);
+        pad = target_.get();
+    }
+    if (pad == nullptr) {
+        return hand; // no pads: glide on open and let the lane take the kart
+    }
+    const Vec3 aim = pad->object().node().position();
+    hand.pointerWorldX = pointerToward(player, aim);
+    const float distance = horizontalDistance(from, aim);
+    const float height = from.y - padTop(*pad);
+    const float speed = std::max(std::hypot(cart->body->velocity().x, cart->body->velocity().z), 1e-3f);
+    // The sink that would bring the kart down on the pad's middle: sinking slower than that carries
+    // it past, so the glider shuts; faster, it falls short, so the glider opens.
+    const float needed = distance > 0.5f ? height * speed / distance : shutSink;
+    hand.held = sinking >= needed;
+    return hand;
+}
+
+} // namespace kr
