@@ -189,8 +189,10 @@ FrameTask OpponentCartController::DoGlide(bool finishGlide) {
         finishGlide && main != nullptr ? main->evaluate(kFinishLaunchPercent) : activeTrackSample;
     const Vec3 heading = Quat::lookRotation(S.forward, Vec3::up()).eulerAngles();
 
+    // A touch-down ends every routine of the glide, a jump still running included: a kart flying
+    // back over its fan starts a second one, and that jump would otherwise throw the landed kart up.
     float t = -time().frameSeconds();
-    while (t < T) {
+    while (t < T && isGliding) {
         t += time().frameSeconds();
         const float n = T > 0.0f ? t / T : 1.0f;
         const Vec3 v = Vec3::up() * (glidingBoostVertical(n) * playerHeight * m * kJumpHeightShare) +
@@ -203,13 +205,15 @@ FrameTask OpponentCartController::DoGlide(bool finishGlide) {
         co_await nextFrame();
     }
 
-    if (finishGlide) {
+    if (finishGlide && isGliding) {
         // From here the frame step homes the kart onto the landing spot the handler picks.
         OnFinishGlideStart.invoke(0.0f);
         co_return;
     }
 
-    glidingTarget = fanGlideTarget();
+    if (isGliding) {
+        glidingTarget = fanGlideTarget();
+    }
     while (isGliding) {
         flyToward(glidingTarget);
         co_await nextFrame();

@@ -116,6 +116,31 @@ TEST_F(OpponentGlideTest, AFanGlideOnAShortcutLandsOnTheJumpTargetAndFollowsIt) 
     EXPECT_EQ(opponent().trackSpline.get(), &branch);
 }
 
+TEST_F(OpponentGlideTest, ATouchDownEndsAJumpStartedByTheSameFanPassedAgain) {
+    build();
+    placeOpponentAt(mainTrack(), 0.3, 0.0f);
+    opponent().Glide(false);
+    ASSERT_TRUE(runUntil([&] { return !opponent().isGliding; }, 10.0f));
+    runFrames(30);
+    // Back over the fan as it touches down, in one physics step: a second glide starts, then the
+    // track contact ends the glide.
+    opponent().Glide(false);
+    Contact contact;
+    contact.other = mainTrack().object().getComponent<Collider>();
+    ASSERT_NE(contact.other, nullptr);
+    opponent().OnTrackCollisionEnter(contact);
+    ASSERT_FALSE(opponent().isGliding);
+    float highest = 0.0f;
+    for (int i = 0; i < 90; ++i) {
+        runFrames(1);
+        const PathSample on = mainTrack().project(bodyPosition());
+        highest = std::max(highest, bodyPosition().y - on.position.y);
+    }
+    // The new jump's first step still lifts it a little; the whole jump would take it 6 units up.
+    EXPECT_LT(highest, 3.0f) << "thrown up after the glide had ended";
+    EXPECT_TRUE(opponent().cart->body->useGravity());
+}
+
 TEST_F(OpponentGlideTest, AFanGlideIgnoresGroundThatIsNotTrack) {
     build();
     placeOpponentAt(mainTrack(), 0.3, 0.0f);
