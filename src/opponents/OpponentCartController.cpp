@@ -185,9 +185,8 @@ FrameTask OpponentCartController::DoGlide(bool finishGlide) {
     cart->ToggleGlider(true);
 
     const SplinePath* main = mainTrack();
-    const PathSample S =
-        finishGlide && main != nullptr ? main->evaluate(kFinishLaunchPercent) : activeTrackSample;
-    const Vec3 heading = Quat::lookRotation(S.forward, Vec3::up()).eulerAngles();
+    const bool offTheRamp = finishGlide && main != nullptr;
+    const PathSample launch = offTheRamp ? main->evaluate(kFinishLaunchPercent) : activeTrackSample;
 
     // A touch-down ends every routine of the glide, a jump still running included: a kart flying
     // back over its fan starts a second one, and that jump would otherwise throw the landed kart up.
@@ -195,6 +194,10 @@ FrameTask OpponentCartController::DoGlide(bool finishGlide) {
     while (t < T && isGliding) {
         t += time().frameSeconds();
         const float n = T > 0.0f ? t / T : 1.0f;
+        // A fan jump follows the track under the kart: held to the launch heading, a jump on a bend
+        // leaves the track on the outside and the flight back cuts in over the edge.
+        const PathSample& S = offTheRamp ? launch : activeTrackSample;
+        const Vec3 heading = Quat::lookRotation(S.forward, Vec3::up()).eulerAngles();
         const Vec3 v = Vec3::up() * (glidingBoostVertical(n) * playerHeight * m * kJumpHeightShare) +
                        S.forward * (flyingAcceleration * forwardProfile(n));
         if (cart->cartVisuals) {

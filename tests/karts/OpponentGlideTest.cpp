@@ -17,14 +17,14 @@ constexpr float kLaneAhead = 60.0f; // the landing target, beyond the end of the
 // landing lane tagged "Landing" with the landing target on its top.
 class OpponentGlideTest : public KartTest {
 protected:
-    void build(const ScenarioLevel& level = ScenarioLevel{}) {
+    void build(const ScenarioLevel& level = ScenarioLevel{}, float jumpSeconds = 0.5f) {
         KartContent content = simpleKarts();
         content.roster.opponentCount = 1;
         content.opponent.startAdvantage = {0.3f, 0.3f};
         content.glide.glidingBoostVertical = Curve::constant(1.0f);
         content.glide.glidingBoostVerticalMultiplier = 10.0f;
         content.glide.flyingAcceleration = 20.0f;
-        content.glide.glideJumpDuration = 0.5f;
+        content.glide.glideJumpDuration = jumpSeconds;
         content.glide.glideJumpHeightMultiplier = 10.0f;
         content.glide.glidingJumpAccelerationMultiplier = Curve::constant(1.0f);
         content.glide.glidingDefaultVelocity = 20.0f;
@@ -64,35 +64,61 @@ protected:
     }
 };
 
-TEST_F(OpponentGlideTest, AFanThrowsTheKartUpItFliesOnAndLandsBackOnTheTrackDriving) {
-    build();
-    placeOpponentAt(mainTrack(), 0.3, 2.0f);
-    const float startY = bodyPosition().y;
-    const double startPercent = opponent().activeTrackSample.percent;
+struct FanCase {
+    const char* name;
+    float bendDegrees;
+    float jumpSeconds;
+    double percent;
+    float lateral; // units right of the centre line
+};
 
-    opponent().Glide(false);
-    EXPECT_TRUE(opponent().isGliding);
-    EXPECT_FALSE(opponent().cart->body->useGravity());
-    float highest = startY;
-    ASSERT_TRUE(runUntil(
-        [&] {
-            highest = std::max(highest, bodyPosition().y);
-            return !opponent().isGliding;
-        },
-        10.0f))
-        << "still gliding at " << bodyPosition().y;
-    // The jump: 10 units/s x 0.8 for half a second.
-    EXPECT_GT(highest - startY, 3.0f);
-    // It came down where it aimed, on the main track, and drives on with gravity and glider back.
-    EXPECT_LT(Vec3::distance(bodyPosition(), opponent().glidingTarget), 3.0f);
-    EXPECT_EQ(opponent().trackSpline.get(), &mainTrack());
-    EXPECT_TRUE(opponent().cart->body->useGravity());
-    runFrames(60);
-    EXPECT_FALSE(opponent().cart->glider->activeSelf());
-    EXPECT_TRUE(opponent().isActive);
-    const PathSample on = mainTrack().project(bodyPosition());
-    EXPECT_GT(on.percent, startPercent);
-    EXPECT_LT(Vec3::distance(bodyPosition(), on.position), 3.0f) << "off the track after the glide";
+TEST_F(OpponentGlideTest, AFanThrowsTheKartUpItFliesOnAndLandsBackOnTheTrackDriving) {
+    const FanCase cases[] = {
+        {"on a straight", 0.0f, 0.5f, 0.3, 2.0f},
+        // A long jump from the outer lane of a right-hand bend of radius about 60: 30 units along
+        // the launch heading would carry it 7 units further out, over the edge.
+        {"on a tight bend", 150.0f, 1.5f, 0.62, -3.0f},
+    };
+    for (const FanCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        ScenarioLevel level;
+        level.length = 300.0f;
+        level.bendDegrees = c.bendDegrees;
+        build(level, c.jumpSeconds);
+        placeOpponentAt(mainTrack(), c.percent, c.lateral);
+        const float startY = bodyPosition().y;
+        const double startPercent = opponent().activeTrackSample.percent;
+
+        opponent().Glide(false);
+        EXPECT_TRUE(opponent().isGliding);
+        EXPECT_FALSE(opponent().cart->body->useGravity());
+        float highest = startY;
+        float widest = 0.0f; // lateral offset from the centre line
+        ASSERT_TRUE(runUntil(
+            [&] {
+                highest = std::max(highest, bodyPosition().y);
+                const PathSample under = mainTrack().project(bodyPosition());
+                widest = std::max(widest, std::fabs(Vec3::dot(bodyPosition() - under.position, under.right)));
+                return !opponent().isGliding;
+            },
+            10.0f))
+            << "still gliding at " << bodyPosition().y;
+        // The jump: 10 units/s x 0.8 for half a second at least, and all the way over the track
+        // (14 wide).
+        EXPECT_GT(highest - startY, 3.0f);
+        EXPECT_LT(widest, 7.0f) << "flew out over the edge";
+        // It came down where it aimed, on the main track, and drives on with gravity and glider back.
+        EXPECT_LT(Vec3::distance(bodyPosition(), opponent().glidingTarget), 3.0f);
+        EXPECT_EQ(opponent().trackSpline.get(), &mainTrack());
+        EXPECT_TRUE(opponent().cart->body->useGravity());
+        runFrames(60);
+        EXPECT_FALSE(opponent().cart->glider->activeSelf());
+        EXPECT_TRUE(opponent().isActive);
+        const PathSample on = mainTrack().project(bodyPosition());
+        EXPECT_GT(on.percent, startPercent);
+        EXPECT_LT(Vec3::distance(bodyPosition(), on.position), 3.0f) << "off the track after the glide";
+    }
 }
 
 TEST_F(OpponentGlideTest, AFanGlideOnAShortcutLandsOnTheJumpTargetAndFollowsIt) {
