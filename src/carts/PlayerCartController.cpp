@@ -259,7 +259,9 @@ void PlayerCartController::anchorSteeringAt(float target) {
 namespace kr {
 
 void PlayerCartController::Glide(bool isFinish) {
-    if (isGliding) {
+    // Not while the controller rests: a kart waiting at the start (its body kinematic) would sail
+    // through the track, and a parked or knocked-out one would take off again.
+    if (isGliding || !isActive) {
         return;
     }
     glideRoutine_ = startTask(DoGlide(isFinish));

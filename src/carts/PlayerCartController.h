@@ -98,9 +98,9 @@ public:
     void SetLaneSwitchPossible(bool possible) override { laneSwitchPossible = possible; }
     void ForceUpdateCartInput();
 
-    // A fan (false) or the finish ramp (true) throws the kart into a glide; ignored while gliding.
+    // A fan (false) or the finish ramp (true) throws the kart into a glide; ignored while gliding or
+    // while the controller is inactive.
     void Glide(bool isFinish) override;
-    bool IsPlayer() const override { return true; }
     // Wired to the kart's contact relay: the end of a glide on a track, a fall onto off-track ground.
     void OnTrackCollisionEnter(const Contact& contact);
     void OnLandingStart() override;

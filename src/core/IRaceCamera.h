@@ -19,8 +19,9 @@ public:
     virtual FrameTask CameraBop() = 0;
     // The landing view over the player's pad; _OnComplete runs when it has finished.
     virtual void OnLandingPad(const Vec3& _PlayerPos, std::function<void()> _OnComplete) = 0;
-    // The player's finish glide has begun (playerFinished): the camera stays in its flying view.
-    virtual void SetPlayerFinished(bool finished) = 0;
+    // The player's finish glide has begun (playerFinished): the camera stays in its flying view. Not
+    // pure, so the fake cameras of tests that never glide need not know it.
+    virtual void SetPlayerFinished(bool finished) { (void)finished; }
 };
 
 } // namespace kr

@@ -147,7 +147,8 @@ void BotDriver::fillGlide(InputState& state, const PlayerCartController& player)
     const float width = static_cast<float>(state.screenWidth);
     const float centreX = width * 0.5f;
     const float centreY = static_cast<float>(state.screenHeight) * 0.5f;
-    if (!hand.held) {
+    if (!hand.held || relift_) {
+        relift_ = false;
         if (state.pointer.held) {
             state.pointer.held = false;
             state.pointer.released = true;
@@ -155,14 +156,19 @@ void BotDriver::fillGlide(InputState& state, const PlayerCartController& player)
         return;
     }
     if (!state.pointer.held) {
-        // A touch re-anchors the glide's drag where it lands, so it lands where the finger is.
+        // A touch re-anchors the glide's drag where it lands, with the heading the kart has then.
+        state.pointer.position = {centreX, centreY};
         state.pointer.held = true;
         state.pointer.pressed = true;
         return;
     }
     const float unitsPerPixel = IInput::worldOffsetOf(state, {centreX + 100.0f, centreY}).x / 100.0f;
     const float pixelX = centreX + (unitsPerPixel != 0.0f ? hand.pointerWorldX / unitsPerPixel : 0.0f);
-    state.pointer.position = {mathf::clamp(pixelX, 0.0f, width), centreY};
+    const float lowest = settings_.edgeMarginPixels;
+    const float highest = width - settings_.edgeMarginPixels;
+    // A turn wider than the screen: as far as the edge now, then a fresh stroke from the centre.
+    relift_ = pixelX < lowest || pixelX > highest;
+    state.pointer.position = {mathf::clamp(pixelX, lowest, highest), centreY};
 }
 
 void BotDriver::fill(InputState& state) {

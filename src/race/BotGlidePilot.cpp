@@ -10,6 +10,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/spline/SplinePath.h"
 #include "track/RacingUtilityController.h"
+#include "track/SplineHelper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,7 +94,18 @@ BotGlidePilot::Hand BotGlidePilot::fly(const PlayerCartController& player) {
     const Vec3 from = cart->body->position();
     if (!player.endGlideActive) {
         target_ = nullptr;
-        if (const SplinePath* track = player.trackSpline.get()) {
+        // The glide follows the main track, but a fan on a branch throws the kart along the branch
+        // (its helper is still there to say which), up to where the branch runs back into the track.
+        const SplineHelper* branch = player.activeSplineHelper.get();
+        const SplinePath* track = branch != nullptr ? branch->object().getComponent<SplinePath>() : nullptr;
+        if (track != nullptr &&
+            track->length() * (1.0 - track->project(from, 0.0, 1.0).percent) < kFanAimAhead) {
+            track = nullptr;
+        }
+        if (track == nullptr) {
+            track = player.trackSpline.get();
+        }
+        if (track != nullptr) {
             const double here = track->project(from, 0.0, 1.0).percent;
             hand.pointerWorldX =
                 pointerToward(player, track->evaluatePosition(track->travel(here, kFanAimAhead)));

@@ -15,6 +15,7 @@
 #include "race/CartManager.h"
 #include "track/RacingUtilityController.h"
 #include "track/SplineHelper.h"
+#include "track/UtilityTally.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,16 @@ float totalTrackLengthPercent() {
     return utilities != nullptr && utilities->totalTrackLengthPercent > 0.0f
                ? utilities->totalTrackLengthPercent
                : 1.0f;
+}
+
+bool isGliding(const CartController& controller) {
+    if (const auto* player = dynamic_cast<const PlayerCartController*>(&controller)) {
+        return player->isGliding;
+    }
+    if (const auto* opponent = dynamic_cast<const OpponentCartController*>(&controller)) {
+        return opponent->isGliding;
+    }
+    return false;
 }
 
 } // namespace
@@ -98,6 +109,14 @@ void RaceMonitor::followGameState() {
         GameState::OnGameStateChanged.add([states](EGameState state) { states->push_back(state); });
     }
     storedLevel_ = KeyValueStore::instance().getInt("level", 0);
+    if (const UtilityTally* tally = UtilityTally::Instance()) {
+        for (size_t i = 0; i < UtilityTally::kKinds; ++i) {
+            const auto kind = static_cast<ETouchedUtility>(i);
+            const std::string name(UtilityTally::nameOf(kind));
+            utilitiesTouched_[name] = tally->touches(kind);
+            playerUtilitiesTouched_[name] = tally->playerTouches(kind);
+        }
+    }
     coinsThisRace_ = game->coinsCollectedThisRound;
     if (GameState::currentGameState != EGameState::EndGame) {
         airCoins_ = game->flyingCoinsCollected;
@@ -112,41 +131,19 @@ void RaceMonitor::followGameState() {
     }
 }
 
-void RaceMonitor::countUtilities(Watched& kart) {
+void RaceMonitor::countGlides(Watched& kart) {
     const Cart* cart = kart.cart.get();
     const CartController* controller = cart != nullptr ? cart->cartController() : nullptr;
     if (controller == nullptr) {
         return;
     }
-    bool gliding = false;
-    if (const auto* player = dynamic_cast<const PlayerCartController*>(controller)) {
-        gliding = player->isGliding;
-    } else if (const auto* opponent = dynamic_cast<const OpponentCartController*>(controller)) {
-        gliding = opponent->isGliding;
-    }
+    const bool gliding = isGliding(*controller);
     if (gliding && !kart.wasGliding) {
         ++kart.result.glides;
-        if (kart.result.reachedEnd) {
-            kart.result.finishGlide = true;
-        } else {
-            ++utilitiesTouched_["fanGlides"];
-        }
+        kart.result.finishGlide = kart.result.finishGlide || kart.result.reachedEnd;
     }
     kart.wasGliding = gliding;
     kart.result.landed = kart.result.landed || controller->landingStarted();
-    if (kart.result.reachedEnd || kart.out) {
-        return;
-    }
-    const bool boosted = cart->accelerationAdditions > 0.0f;
-    const bool slowed = cart->accelerationAdditions < 0.0f;
-    if (boosted && !kart.wasBoosted) {
-        ++utilitiesTouched_["boosts"];
-    }
-    if (slowed && !kart.wasSlowed) {
-        ++utilitiesTouched_["slows"];
-    }
-    kart.wasBoosted = boosted;
-    kart.wasSlowed = slowed;
 }
 
 void RaceMonitor::afterFrame() {
@@ -173,7 +170,7 @@ void RaceMonitor::afterFrame() {
     }
     for (Watched& kart : karts_) {
         watchKart(kart);
-        countUtilities(kart);
+        countGlides(kart);
     }
     checkRanking();
 }
@@ -205,6 +202,9 @@ void RaceMonitor::watchKart(Watched& kart) {
         kart.result.reachedEnd = true;
         kart.result.reachedAtSeconds = now_ - releaseTime_;
         return; // beyond here lies the finish ramp, not the race
+    }
+    if (isGliding(*controller)) {
+        return; // a fan has thrown it off the surface on purpose
     }
     const Vec3 position = cart->body->position();
     // Three rays across the kart: one bridging the seam between two touching surfaces (a lane and
@@ -317,6 +317,7 @@ RaceReport RaceMonitor::report() const {
     report.airCoins = airCoins_;
     report.storedLevel = storedLevel_;
     report.utilitiesTouched = utilitiesTouched_;
+    report.playerUtilitiesTouched = playerUtilitiesTouched_;
     for (const EGameState state : *states_) {
         report.gameStates.emplace_back(ToString(state));
     }

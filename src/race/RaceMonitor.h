@@ -31,8 +31,10 @@ public:
         float rankingTolerance = 1.0f;      // units along the track: closer karts count as level
     };
 
-    explicit RaceMonitor(Engine& engine) : engine_(&engine) {}
-    RaceMonitor(Engine& engine, const Settings& settings) : engine_(&engine), settings_(settings) {}
+    explicit RaceMonitor(Engine& engine) : engine_(&engine) { followGameState(); }
+    RaceMonitor(Engine& engine, const Settings& settings) : engine_(&engine), settings_(settings) {
+        followGameState();
+    }
 
     void afterFrame();
     // The player's race is decided (won or lost) and every kart has reached the end of the main track
@@ -52,15 +54,13 @@ private:
         bool out = false; // left the race without reaching the end
         float bestProgress = 0.0f;
         bool wasGliding = false;
-        bool wasBoosted = false;
-        bool wasSlowed = false;
     };
 
     void discoverKarts();
     void watchKart(Watched& kart);
     void checkRanking();
     void followGameState();
-    void countUtilities(Watched& kart);
+    void countGlides(Watched& kart);
 
     Engine* engine_;
     Settings settings_;
@@ -81,6 +81,7 @@ private:
     float airCoins_ = 0.0f;
     int storedLevel_ = -1;
     std::map<std::string, int> utilitiesTouched_;
+    std::map<std::string, int> playerUtilitiesTouched_;
 };
 
 } // namespace kr

@@ -34,6 +34,7 @@ std::string RaceReport::toJson() const {
     root["airCoins"] = airCoins;
     root["storedLevel"] = storedLevel;
     root["utilitiesTouched"] = utilitiesTouched;
+    root["playerUtilitiesTouched"] = playerUtilitiesTouched;
     root["gameStates"] = gameStates;
     nlohmann::ordered_json karts = nlohmann::ordered_json::array();
     for (const Kart& kart : ranking) {

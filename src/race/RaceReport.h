@@ -20,7 +20,7 @@ struct RaceReport {
         bool tookBranch = false;          // drove a secondary track on the way
         double boostedSeconds = 0.0;      // racing time with a speed-up running (boost pads, fever)
         double slowedSeconds = 0.0;       // racing time with a slow-down running (slowing obstacles)
-        int offSurfaceFrames = 0;         // racing frames without the track surface under the kart
+        int offSurfaceFrames = 0;         // racing frames, glides aside, without the track surface under it
         float maxHeightAboveTrack = 0.0f; // units, over the racing frames
         // Where the kart first lost the surface, when it did: percent of the track it followed,
         // offset from that track's centre line (units, + right) and height of the body above the
@@ -50,9 +50,10 @@ struct RaceReport {
     float coinsThisRace = 0.0f;     // every positive coin gain of the race, the landing's included
     float airCoins = 0.0f;          // picked up in the finish glide, before the landing multiplier
     int storedLevel = -1;           // the stage counter in the store when the run stopped
-    // Utility effects the karts went through, by kind ("boosts", "slows", "fanGlides"), counted as
-    // they begin on any kart while it races.
+    // The race's tally of utilities touched, by kind ("boostPad", "fan", ...): by every kart, and by
+    // the player alone.
     std::map<std::string, int> utilitiesTouched;
+    std::map<std::string, int> playerUtilitiesTouched;
     std::vector<std::string> gameStates; // every state entered, in order, from the race scene's first
 
     bool everyKartReachedEnd() const;
