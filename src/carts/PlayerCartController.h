@@ -93,6 +93,7 @@ public:
     void SetActiveTrackSpline(SplinePath* spline) override;
     void OnLaneSwitchEnter(TrackJunction* junction) override;
     void OnTrackAdopted() override;
+    bool IsPlayer() const override { return true; }
 
     void ForceUpdateTrackPosition() override;
     void SetLaneSwitchPossible(bool possible) override { laneSwitchPossible = possible; }

@@ -34,15 +34,6 @@ uint64_t mix(uint64_t hash, int64_t value) {
     return hash;
 }
 
-// In the air on purpose: a glide leaves the track surface by design, and lands back on it.
-bool gliding(const CartController& controller) {
-    if (const auto* player = dynamic_cast<const PlayerCartController*>(&controller)) {
-        return player->isGliding;
-    }
-    const auto* opponent = dynamic_cast<const OpponentCartController*>(&controller);
-    return opponent != nullptr && opponent->isGliding;
-}
-
 int64_t rounded(float value, float unit) {
     return static_cast<int64_t>(std::llround(static_cast<double>(value) / unit));
 }
@@ -218,7 +209,7 @@ void RaceMonitor::watchKart(Watched& kart) {
         }
     }
     kart.result.maxHeightAboveTrack = std::max(kart.result.maxHeightAboveTrack, height);
-    if (height > settings_.surfaceProbeHeight && !gliding(*controller)) {
+    if (height > settings_.surfaceProbeHeight) {
         if (kart.result.offSurfaceFrames++ == 0) {
             const PathSample& at = controller->activeTrackSample;
             kart.result.firstOffSurfacePercent = at.percent;

@@ -110,7 +110,6 @@ public:
         co_return;
     }
     void OnLandingPad(const Vec3&, std::function<void()>) override {}
-    void SetPlayerFinished(bool) override {}
 };
 
 class RecordingHaptics : public Component, public IHapticFeedback {
