@@ -26,7 +26,7 @@ namespace {
 constexpr float kNewEnemyBehaviorStartMaximum = 0.31f;
 constexpr float kCatchupSideStep = 4.5f;       // units: the push when the two karts are on one line
 constexpr double kFinishLaunchPercent = 0.999; // where the finish jump's heading is read
-constexpr float kJumpHeightShare = 0.8f;       // of the jump curve's height, as authored for opponents
+constexpr float kJumpHeightShare = 0.8f;       // opponents jump to four fifths of the curve's height
 constexpr int kFanLandingSpread = 25;          // units either way around the glide line's reach
 
 bool newEnemyBehavior() {
