@@ -5,21 +5,29 @@
 #include "carts/PlayerCartController.h"
 #include "core/ABTestManager.h"
 #include "core/GameState.h"
+#include "core/LevelController.h"
 #include "platform/core/PerlinNoise.h"
 #include "platform/core/Random.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quat.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
 #include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsLayers.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
 #include "platform/spline/SplinePath.h"
+#include "track/RacingUtilityController.h"
 #include "track/TrackJunction.h"
 
 namespace kr {
 namespace {
 
 constexpr float kNewEnemyBehaviorStartMaximum = 0.31f;
-constexpr float kCatchupSideStep = 4.5f; // units: the push when the two karts are on one line
+constexpr float kCatchupSideStep = 4.5f;       // units: the push when the two karts are on one line
+constexpr double kFinishLaunchPercent = 0.999; // where the finish jump's heading is read
+constexpr float kJumpHeightShare = 0.8f;       // opponents jump to four fifths of the curve's height
+constexpr int kFanLandingSpread = 25;          // units either way around the glide line's reach
 
 bool newEnemyBehavior() {
     const ABTestManager* ab = ABTestManager::Instance();
@@ -53,7 +61,12 @@ void OpponentCartController::onBegin() {
     steeringSeed_ = random.range(0.0f, 1000.0f);
     activeSteeringVolatility_ = random.range(steeringVolatility.x, steeringVolatility.y);
     horizontalStartPositionSeed_ = random.range(-steeringClamp / 3.0f, steeringClamp / 3.0f);
-    // The finish-glide handler subscribes to OnFinishGlideStart here.
+    Ref<OpponentCartController> self(this);
+    OnFinishGlideStart.add([self](float) {
+        if (OpponentCartController* live = self.get()) {
+            live->OnFinishGlideStarted();
+        }
+    });
 }
 
 void OpponentCartController::OnGameStart() {
@@ -116,6 +129,8 @@ void OpponentCartController::onFrame() {
     if (!isGliding) {
         cart->SetVelocity(velocity, true);
         cart->SetForward(velocity);
+    } else if (isFinishGlide) {
+        flyToward(finishGlidingTarget);
     }
     previousTrackPercent_ = sample.percent;
 }
@@ -135,6 +150,137 @@ void OpponentCartController::OnLaneSwitchEnter(TrackJunction* junction) {
         isTakingShortcut = true;
         SetActiveTrackSpline(junction->junctionTargetTrack.get());
     }
+}
+
+void OpponentCartController::OnLandingFinished() {
+    CartController::OnLandingFinished();
+    finished = true;
+}
+
+void OpponentCartController::Glide(bool isFinish) {
+    startTask(DoGlide(isFinish));
+}
+
+FrameTask OpponentCartController::DoGlide(bool finishGlide) {
+    if (!cart || !cart->body) {
+        co_return;
+    }
+    cart->body->setUseGravity(false);
+    isGliding = true;
+    isFinishGlide = finishGlide;
+    // A running catch-up routine is stopped here once catch-up exists; isCatchingUp and the extra
+    // acceleration are left as they are.
+
+    // The jump is the player's, scaled to this kart's finish-jump height.
+    const ICartRoster* roster = ICartRoster::Instance();
+    const PlayerCartController* player = roster != nullptr ? roster->PlayerCart() : nullptr;
+    const float jumpDuration = player != nullptr ? player->glideJumpDuration : 0.0f;
+    const float playerHeight = player != nullptr && player->glideJumpHeightMultiplier > 0.0f
+                                   ? player->glideJumpHeightMultiplier
+                                   : 1.0f;
+    const Curve forwardProfile =
+        player != nullptr ? player->glidingJumpAccelerationMultiplier : Curve::constant(1.0f);
+    const float m = glidingBoostVerticalMultiplier / playerHeight;
+    const float T = jumpDuration * m;
+    cart->ToggleGlider(true);
+
+    const SplinePath* main = mainTrack();
+    const bool offTheRamp = finishGlide && main != nullptr;
+    const PathSample launch = offTheRamp ? main->evaluate(kFinishLaunchPercent) : activeTrackSample;
+
+    // A touch-down ends every routine of the glide, a jump still running included: a kart flying
+    // back over its fan starts a second one, and that jump would otherwise throw the landed kart up.
+    float t = -time().frameSeconds();
+    while (t < T && isGliding) {
+        t += time().frameSeconds();
+        const float n = T > 0.0f ? t / T : 1.0f;
+        // A fan jump follows the track under the kart: held to the launch heading, a jump on a bend
+        // leaves the track on the outside and the flight back cuts in over the edge.
+        const PathSample& S = offTheRamp ? launch : activeTrackSample;
+        const Vec3 heading = Quat::lookRotation(S.forward, Vec3::up()).eulerAngles();
+        const Vec3 v = Vec3::up() * (glidingBoostVertical(n) * playerHeight * m * kJumpHeightShare) +
+                       S.forward * (flyingAcceleration * forwardProfile(n));
+        if (cart->cartVisuals) {
+            // Nose up while climbing: the vertical speed read as degrees, as the player's kart does.
+            cart->cartVisuals->node().setRotation(Quat::euler(-v.y, heading.y, heading.z));
+        }
+        cart->SetVelocity(v, false);
+        co_await nextFrame();
+    }
+
+    if (finishGlide && isGliding) {
+        // From here the frame step homes the kart onto the landing spot the handler picks.
+        OnFinishGlideStart.invoke(0.0f);
+        co_return;
+    }
+
+    if (isGliding) {
+        glidingTarget = fanGlideTarget();
+    }
+    while (isGliding) {
+        flyToward(glidingTarget);
+        co_await nextFrame();
+    }
+    if (cart && cart->body) {
+        cart->body->setUseGravity(true);
+    }
+}
+
+Vec3 OpponentCartController::fanGlideTarget() {
+    bool shortcut = false;
+    if (isTakingShortcut) {
+        isTakingShortcut = false;
+        const TrackJunction* junction = activeTrackJunction.get();
+        shortcut = junction != nullptr && junction->jumpTarget;
+    }
+    const SplinePath* landing = shortcut ? activeTrackJunction->jumpTarget.get() : mainTrack();
+    if (landing == nullptr) {
+        return cart->body->position();
+    }
+    const double reach = FindDistanceOnSplineDistanceHeightOffset(*landing, cart->body->position());
+    const int spread = Random::global().range(-kFanLandingSpread, kFanLandingSpread);
+    const float x = static_cast<float>(reach) + static_cast<float>(spread);
+    return landing->evaluatePosition(landing->travel(0.0, x));
+}
+
+void OpponentCartController::flyToward(const Vec3& target) {
+    const Vec3 d = target - cart->body->position();
+    cart->SetVelocity(d.normalized() * flyingAcceleration, false);
+    cart->SetForward(d);
+}
+
+void OpponentCartController::OnFinishGlideStarted() {
+    if (!cart || !cart->body) {
+        return;
+    }
+    cart->body->setUseGravity(false);
+    const RacingUtilityController* utilities = RacingUtilityController::Instance();
+    const SceneObject* target = utilities != nullptr ? utilities->landingTarget.get() : nullptr;
+    if (target == nullptr) {
+        // Nothing to home onto: the kart falls onto whatever lies ahead.
+        isFinishGlide = false;
+        cart->body->setUseGravity(true);
+        return;
+    }
+    const LevelController* level = LevelController::Instance();
+    const float radius = level != nullptr ? level->landingCircleRadius : 0.0f;
+    const Vec2 c = Random::global().insideUnitCircle() * radius;
+    finishGlidingTarget = target->node().position() + Vec3{c.x, 0.0f, c.y};
+}
+
+void OpponentCartController::OnTrackCollisionEnter(const Contact& contact) {
+    if (!isActive || !isGliding || contact.other == nullptr) {
+        return;
+    }
+    const SceneObject& other = contact.other->object();
+    if (other.layer() != PhysicsLayers::Track) {
+        return;
+    }
+    if (cart) {
+        cart->ToggleGlider(false);
+    }
+    isGliding = false;
+    SetActiveTrackSpline(other.getComponentInParent<SplinePath>());
 }
 
 void OpponentCartController::PlayerCatchup(bool forceCatchup) {

@@ -13,7 +13,11 @@ namespace kr {
 // track at the kart's cruise speed, plus a sideways correction toward a lateral target that wanders on
 // slow per-kart noise. At open junctions it rolls its difficulty's dice to take the branch.
 //
-// Waypoint steering, catch-up, glides and knock-backs build on this class; PlayerCatchup is where the
+// Glides: a wind fan throws the kart up, then it flies straight for a point a little way along the
+// main track (or the shortcut it chose) until it touches a track again; the finish ramp throws it up
+// too, and the frame step then homes it onto a random point around the landing target.
+//
+// Waypoint steering, catch-up and knock-backs build on this class; PlayerCatchup is where the
 // roster's catch-up nudge arrives.
 class OpponentCartController : public CartController {
 public:
@@ -28,6 +32,9 @@ public:
     bool finished = false;
     bool isTakingShortcut = false;
     bool isGliding = false;
+    bool isFinishGlide = false;
+    Vec3 glidingTarget;       // where a fan glide comes down
+    Vec3 finishGlidingTarget; // where the finish glide comes down
     bool isCatchingUp = false;
     bool isNearPlayer = false;
 
@@ -36,6 +43,12 @@ public:
     void onFrame() override;
     void SetActiveTrackSpline(SplinePath* spline) override;
     void OnLaneSwitchEnter(TrackJunction* junction) override;
+    void OnLandingFinished() override;
+
+    // A fan (false) or the finish jump (true). Every call starts a glide of its own.
+    void Glide(bool isFinish) override;
+    // Wired to the kart's contact relay: touching a track ends a glide onto that track's spline.
+    void OnTrackCollisionEnter(const Contact& contact);
 
     // The roster asks opponents behind the player to catch up when the player's place changes; the
     // catch-up itself arrives with the rubber-banding. Virtual so a test can watch the calls.
@@ -52,6 +65,15 @@ public:
     void OnGameStart();
 
 private:
+    FrameTask DoGlide(bool finishGlide);
+    // Subscribed to OnFinishGlideStart: picks the landing spot around the landing target.
+    void OnFinishGlideStarted();
+    // Where a fan glide comes down: about the glide line's reach along the main track, or along the
+    // shortcut's landing spline when the kart took one.
+    Vec3 fanGlideTarget();
+    // Straight at `target` at flying speed, body gravity off.
+    void flyToward(const Vec3& target);
+
     // Lateral correction toward the noise target; re-anchors the noise when asked to.
     float defaultSteering(float posH);
 

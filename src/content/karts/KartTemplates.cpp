@@ -117,8 +117,15 @@ void wireContacts(SceneObject& root, CartController& controller) {
             }
         });
     }
-    // The player's opponent-contact handler (knock-outs) and the opponents' own track-contact
-    // handler are wired to this relay as they arrive.
+    if (auto* opponent = dynamic_cast<OpponentCartController*>(&controller)) {
+        Ref<OpponentCartController> glider(opponent);
+        contacts.EOnContactEnter.add([glider](const Contact& contact) {
+            if (OpponentCartController* live = glider.get()) {
+                live->OnTrackCollisionEnter(contact);
+            }
+        });
+    }
+    // The player's opponent-contact handler (knock-outs) is wired to this relay as it arrives.
 }
 
 } // namespace
