@@ -46,8 +46,8 @@ protected:
 };
 
 TEST_F(BotGlidePilotTest, HeadsForTheBestPadWithinReach) {
-    // At 20 forward from 40 up: the glider shut (18 down) lands 44 on, open (6 down) up to about
-    // 113 (with the bot's margin). The x10 lies beyond.
+    // At 20 forward from 40 up: the glider shut (18 down) comes to rest 44 + 10 of slide on, open
+    // (6 down) up to about 113 + 10 (with the bot's margin). The x10 lies beyond.
     pad(3.0f, 60.0f);
     LandingPad& five = pad(5.0f, 90.0f);
     pad(2.0f, 100.0f);
@@ -61,8 +61,9 @@ TEST_F(BotGlidePilotTest, HeadsForTheBestPadWithinReach) {
 
 TEST_F(BotGlidePilotTest, OpensTheGliderWhenFallingShortAndShutsItWhenCarriedPast) {
     pad(5.0f, 90.0f);
-    // Down on the pad's middle wants 40 x 20 / 90 = 8.9 units per second of sink.
-    for (const auto& [sink, held] : {std::pair{6.0f, false}, std::pair{12.0f, true}}) {
+    // To rest on the pad's middle after the landing's 10 units of slide: 40 x 20 / 80 = 10 units per
+    // second of sink.
+    for (const auto& [sink, held] : {std::pair{9.5f, false}, std::pair{12.0f, true}}) {
         SCOPED_TRACE(sink);
         glideOver(sink);
         BotGlidePilot pilot;
