@@ -254,6 +254,11 @@ void PlayerCartController::anchorSteeringAt(float target) {
     targetSteeringPosition = target;
 }
 
+Vec3 PlayerCartController::JumpBodyPosition() const {
+    const Cart* body = cart.get();
+    return body != nullptr ? body->BodyPosition() : node().position();
+}
+
 } // namespace kr
 
 namespace kr {

@@ -8,6 +8,7 @@
 #include "platform/scene/TaskHandle.h"
 #include "platform/scene/Template.h"
 #include "track/ILaneSwitchTaker.h"
+#include "track/IShortcutJumper.h"
 
 namespace kr {
 
@@ -21,7 +22,7 @@ class SceneObject;
 // It also glides: a wind fan throws it into a short glide and the finish ramp into the finish glide,
 // both steered by dragging; the landing on the finish lane reads the pad under the kart and ends the
 // race. The knock-outs with fever mode (feverModeActive) build on this class.
-class PlayerCartController : public CartController, public ILaneSwitchTaker {
+class PlayerCartController : public CartController, public ILaneSwitchTaker, public IShortcutJumper {
 public:
     Ref<SceneObject> t;         // the track frame: on the kart's projection, facing along the track, world up
     float startDistance = 0.0f; // units along the main track from its start
@@ -94,6 +95,13 @@ public:
     void OnLaneSwitchEnter(TrackJunction* junction) override;
     void OnTrackAdopted() override;
     bool IsPlayer() const override { return true; }
+
+    // The shortcut collectibles read the jump through IShortcutJumper.
+    Vec3 JumpBodyPosition() const override;
+    TrackJunction* JumpJunction() const override { return activeTrackJunction.get(); }
+    float JumpGlidingGravity() const override { return glidingGravity; }
+    float JumpGlidingDefaultVelocity() const override { return glidingDefaultVelocity; }
+    CallbackList<>& ShortcutJumpPeak() override { return OnShortcutJumpPeak; }
 
     void ForceUpdateTrackPosition() override;
     void SetLaneSwitchPossible(bool possible) override { laneSwitchPossible = possible; }

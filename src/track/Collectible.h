@@ -8,8 +8,8 @@ namespace kr {
 class Collider;
 class ParticleEffect;
 
-// A bigger coin pick-up on the ground or in the finish glide's air. Its pick-up sphere is on a child
-// whose trigger relay calls OnCollectibleTriggered; it pays once and then disables itself.
+// A bigger coin pick-up on the ground or in the finish glide's air. The trigger relay of its pick-up
+// volume calls OnCollectibleTriggered; it pays once and then disables itself.
 class Collectible : public Component {
 public:
     static constexpr float kHudCoinsShown = 5.0f; // coins that fly to the counter, whatever it pays

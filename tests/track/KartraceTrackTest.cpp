@@ -90,3 +90,29 @@ TEST(KartraceTrack, AContentFileWithAWrongFieldStopsTheGameWithItsNameAndField) 
     EXPECT_NE(run.out.find("assets/levels/coast.json: landingLane.width: "), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("level: index="), std::string::npos); // no race was run
 }
+
+// The pads laid out on the track act on the karts that cross them in a real race: boost pads add
+// speed, slowing obstacles take it away. Levels from the second on have both kinds unlocked.
+TEST(KartraceTrack, PadsOnTheTrackSpeedUpAndSlowDownTheKartsOfARace) {
+    for (const int level : {1, 2, 3}) {
+        for (const int seed : {1, 2}) {
+            SCOPED_TRACE("level " + std::to_string(level) + " seed " + std::to_string(seed));
+            const Scratch data("pads");
+            std::ofstream(data.root() / "prefs.json") << "{\"level\": {\"int\": " << level * 5 << "}}";
+            const fs::path report = data.root() / "race.json";
+            const BinaryRun run = runKartrace("", "--headless --autostart --frames 2400 --seed " +
+                                                      std::to_string(seed) + " --report '" + report.string() +
+                                                      "' --data-dir '" + data.root().string() + "'");
+            ASSERT_EQ(run.exitCode, 0) << run.out;
+            const nlohmann::json race = nlohmann::json::parse(std::ifstream(report));
+            double boosted = 0.0;
+            double slowed = 0.0;
+            for (const nlohmann::json& kart : race.at("ranking")) {
+                boosted += kart.at("boostedSeconds").get<double>();
+                slowed += kart.at("slowedSeconds").get<double>();
+            }
+            EXPECT_GT(boosted, 1.0);
+            EXPECT_GT(slowed, 1.0);
+        }
+    }
+}

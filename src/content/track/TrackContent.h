@@ -165,6 +165,10 @@ struct PopulationDef {
     int flyingCoinsSetCount = 0;         // [0, 100]
     Vec2 collectibeOffset;               // world units, [-100, 100] each
     Vec2 collectibeMaxOffset;            // world units, [-100, 100] each
+
+    // The line of collectibles laid at the top of each lane-switch jump.
+    int shortcutCollectibleCount = 0;        // [0, 64]
+    float shortcutCollectibleSpacing = 4.0f; // world units along the glide line, [0.5, 50]
 };
 
 struct UtilitiesDef {

@@ -262,6 +262,8 @@ ContentResult<UtilitiesDef> utilitiesDefFromText(std::string_view text, const st
         pop.flyingCoinsSetCount = p.get("flyingCoinsSetCount", 0, {0.0, 100.0});
         pop.collectibeOffset = p.get<Vec2>("collectibeOffset", Vec2(), kLocalOffset);
         pop.collectibeMaxOffset = p.get<Vec2>("collectibeMaxOffset", Vec2(), kLocalOffset);
+        pop.shortcutCollectibleCount = p.get("shortcutCollectibleCount", 0, {0.0, 64.0});
+        pop.shortcutCollectibleSpacing = p.get("shortcutCollectibleSpacing", 4.0f, {0.5, 50.0});
     }
 
     const std::vector<ContentReader> templates = root.array("templates", kMaxTemplates);

@@ -7,6 +7,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/spline/PathMarker.h"
 #include "track/RacingUtilityController.h"
+#include "track/ShortcutCollectibleController.h"
 #include "track/UtilityTally.h"
 
 #include <cstdlib>
@@ -60,6 +61,14 @@ void buildTrackManagers(Scene& scene, const TrackContent& content) {
     controller.collectibeMaxOffset = pop.collectibeMaxOffset;
     if (!content.utilities.collectible.empty()) {
         controller.collectible = content.utilityTemplates.at(content.utilities.collectible);
+    }
+
+    if (!content.utilities.collectible.empty() && pop.shortcutCollectibleCount > 0) {
+        ShortcutCollectibleController& shortcut =
+            scene.createObject("ShortcutCollectibles").addComponent<ShortcutCollectibleController>();
+        shortcut.collectibleTemplate = content.utilityTemplates.at(content.utilities.collectible);
+        shortcut.collectibleCount = pop.shortcutCollectibleCount;
+        shortcut.collectibleSpacing = pop.shortcutCollectibleSpacing;
     }
 
     // What the karts touched on the way, for the race's report.
