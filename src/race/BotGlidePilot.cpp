@@ -20,7 +20,7 @@ namespace {
 
 constexpr float kFanAimAhead = 25.0f; // units along the track a fan glide heads for
 constexpr float kLargestTurn = 30.0f; // degrees the bot turns the glide at most, either way
-constexpr float kReachMargin = 0.85f; // of a glide's estimated reach the bot counts on
+constexpr float kReachMargin = 0.95f; // of a glide's estimated reach the bot counts on
 
 float deltaAngle(float from, float to) {
     float d = std::fmod(to - from, 360.0f);
