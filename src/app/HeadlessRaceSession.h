@@ -13,9 +13,9 @@ class Engine;
 class InputSource;
 
 // The player's side of a headless run: the bot (or an input script) plays the pointer, a monitor
-// watches the race, and when every kart has reached the end of the main track or the time limit has
-// passed, the engine is asked to quit and the report is written. Until the finish glide and landing
-// exist, that is where a race ends.
+// watches the race, and once the player's race is decided (the landing won it, or a knock-out or the
+// out-of-bounds ground lost it) and every kart has reached the end of the main track, or the time
+// limit has passed, the engine is asked to quit and the report is written.
 //
 // A headless run has nobody to notice a race that cannot go on, so it also ends when no kart has got
 // any further for `stallSeconds` (from the start of the run, so a race never started counts too).

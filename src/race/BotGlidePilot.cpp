@@ -20,7 +20,7 @@ namespace {
 
 constexpr float kFanAimAhead = 25.0f; // units along the track a fan glide heads for
 constexpr float kLargestTurn = 30.0f; // degrees the bot turns the glide at most, either way
-constexpr float kReachMargin = 0.85f; // of a glide's estimated reach the bot counts on
+constexpr float kReachMargin = 0.95f; // of a glide's estimated reach the bot counts on
 
 float deltaAngle(float from, float to) {
     float d = std::fmod(to - from, 360.0f);
@@ -44,6 +44,12 @@ float padTop(const LandingPad& pad) {
     return object.node().position().y + top;
 }
 
+// The landing slows the kart to rest evenly over the landing time: it comes to a stop half its
+// speed times that time past where it touched down.
+float slideAfterTouchdown(const PlayerCartController& player, float speed) {
+    return speed * player.landingDuration * 0.5f;
+}
+
 } // namespace
 
 float BotGlidePilot::pointerToward(const PlayerCartController& player, const Vec3& aim) {
@@ -62,6 +68,7 @@ float BotGlidePilot::pointerToward(const PlayerCartController& player, const Vec
 void BotGlidePilot::chooseTarget(const PlayerCartController& player, float openSink, float shutSink) {
     const Vec3 from = player.cart->body->position();
     const float speed = player.flyingAcceleration * player.glidingJumpAccelerationMultiplier(1.0f);
+    const float slide = slideAfterTouchdown(player, speed);
     const LandingPad* best = nullptr;
     float bestMiss = 0.0f;
     for (const LandingPad* pad : player.scene().findObjectsOfType<LandingPad>()) {
@@ -69,7 +76,7 @@ void BotGlidePilot::chooseTarget(const PlayerCartController& player, float openS
         if (height <= 0.0f) {
             continue;
         }
-        const float distance = horizontalDistance(from, pad->object().node().position());
+        const float distance = horizontalDistance(from, pad->object().node().position()) - slide;
         const float shortest = speed * height / std::max(shutSink, 1e-3f);
         const float longest = speed * height / std::max(openSink, 1e-3f) * kReachMargin;
         // How far outside the reachable stretch the pad lies; 0 inside it.
@@ -133,10 +140,10 @@ BotGlidePilot::Hand BotGlidePilot::fly(const PlayerCartController& player) {
     }
     const Vec3 aim = pad->object().node().position();
     hand.pointerWorldX = pointerToward(player, aim);
-    const float distance = horizontalDistance(from, aim);
     const float height = from.y - padTop(*pad);
     const float speed = std::max(std::hypot(cart->body->velocity().x, cart->body->velocity().z), 1e-3f);
-    // The sink that would bring the kart down on the pad's middle: sinking slower than that carries
+    const float distance = horizontalDistance(from, aim) - slideAfterTouchdown(player, speed);
+    // The sink that would bring the kart to rest on the pad's middle: sinking slower than that carries
     // it past, so the glider shuts; faster, it falls short, so the glider opens.
     const float needed = distance > 0.5f ? height * speed / distance : shutSink;
     hand.held = sinking >= needed;

@@ -11,7 +11,8 @@ class PlayerCartController;
 // The bot's hand in a glide. A fan glide is flown straight down the track. In the finish glide it
 // picks the pad of the highest multiplier that the kart can still reach, between the shortest glide
 // (glider shut, sinking fast) and the longest (glider open), heads for it, and holds the finger down
-// to stretch the glide or lifts it to drop sooner.
+// to stretch the glide or lifts it to drop sooner, so that the kart comes to rest on the pad's middle
+// after the landing's slide.
 class BotGlidePilot {
 public:
     struct Hand {

@@ -2,6 +2,7 @@
 
 #include "content/karts/HeadlessRace.h"
 #include "content/track/TrackContent.h"
+#include "landing/LandingPad.h"
 
 #include <cstdlib>
 
@@ -15,8 +16,8 @@ const std::filesystem::path kAssets = std::getenv("KARTRACE_ASSETS_DIR") != null
 class FinishRaceTest : public KartTest {};
 
 // Every authored level, a few seeds each: the bot's race ends with the player's finish glide and its
-// landing on a pad, the race is won, the states run PostGame then EndGame, and the stage counter in
-// the store has gone up by one.
+// landing on the row's best pad, the race is won, the states run PostGame then EndGame, and the stage counter
+// in the store has gone up by one.
 TEST_F(FinishRaceTest, EveryLevelEndsWithThePlayersLandingAndAWin) {
     ContentResult<std::shared_ptr<const TrackContent>> track = TrackContent::load(kAssets);
     ASSERT_TRUE(track.ok()) << track.error().text();
@@ -35,7 +36,12 @@ TEST_F(FinishRaceTest, EveryLevelEndsWithThePlayersLandingAndAWin) {
             const RaceReport report = HeadlessRace::run(engine(), options);
             SCOPED_TRACE(report.toJson());
             EXPECT_EQ(report.result, "won");
-            EXPECT_GE(report.landingMultiplier, 1.0f);
+            // The glide reaches the row's best pad, wherever the row puts it, and the bot finds it.
+            float best = 0.0f;
+            for (const LandingPad* pad : scene().findObjectsOfType<LandingPad>()) {
+                best = std::max(best, pad->Multiplier());
+            }
+            EXPECT_FLOAT_EQ(report.landingMultiplier, best);
             EXPECT_EQ(report.gameStates,
                       (std::vector<std::string>{"PreGame", "InGame", "PostGame", "EndGame"}));
             EXPECT_EQ(report.storedLevel, index * stagesPerLevel + 1);

@@ -170,7 +170,7 @@ TEST_F(GlideTest, OffTrackGroundKnocksTheGlidingPlayerOutUnlessItIsLegal) {
     EXPECT_FALSE(GameState::Instance()->postGameSuccess);
 }
 
-TEST_F(GlideTest, AFanWhileGlidingDoesNotRestartTheGlide) {
+TEST_F(GlideTest, AFanDoesNothingWhileGlidingOrWhileTheControllerRests) {
     player().Glide(false);
     runFrames(20);
     const float elapsed = player().glidingTimeElapsed;
@@ -178,6 +178,13 @@ TEST_F(GlideTest, AFanWhileGlidingDoesNotRestartTheGlide) {
     player().Glide(false);
     runFrames(1);
     EXPECT_GE(player().glidingTimeElapsed, elapsed);
+
+    // Parked after its landing (or waiting at the start), a kart stays on the ground.
+    restart();
+    player().SetControllerActive(false);
+    player().Glide(false);
+    EXPECT_FALSE(player().isGliding);
+    EXPECT_FALSE(player().gliderOpened());
 }
 
 } // namespace

@@ -155,6 +155,10 @@ TEST_F(LandingTest, TheGroundUnderTheParkedKartDecidesTheLanding) {
 
 TEST_F(LandingTest, AKartDroppingOntoAPadLandsAndWinsAfterTheLandingSlowDown) {
     groundUnderSpot("LandingPad", PhysicsLayers::LandingPad).addComponent<LandingPad>().SetMultiplier(3.0f);
+    player().confetti = Template{"Confetti", [](SceneObject& root) {
+                                     root.node().setLocalPosition({0.0f, 2.0f, 0.0f});
+                                     root.node().setLocalEulerAngles({30.0f, 40.0f, 0.0f});
+                                 }};
     // In the air over the pad, as at the end of the finish glide (the glide keeps the controller
     // from driving).
     player().isGliding = true;
@@ -169,6 +173,11 @@ TEST_F(LandingTest, AKartDroppingOntoAPadLandsAndWinsAfterTheLandingSlowDown) {
     EXPECT_TRUE(GameState::Instance()->postGameSuccess);
     ASSERT_EQ(hud().rewards.size(), 1u);
     EXPECT_FLOAT_EQ(hud().rewards[0].multiplier, 3.0f);
+    // The confetti bursts from the kart, where its template puts it, upright.
+    SceneNode* confetti = player().cart->cartVisuals->node().findChild("Confetti");
+    ASSERT_NE(confetti, nullptr);
+    EXPECT_NEAR((confetti->localPosition() - Vec3(0.0f, 2.0f, 0.0f)).length(), 0.0f, 1e-4f);
+    EXPECT_NEAR(Quat::angle(confetti->localRotation(), Quat::identity()), 0.0f, 1e-3f);
 }
 
 TEST_F(LandingTest, ThePlaceMissionCountsOnlyWhenThePlayerLandsFirstInTheRanking) {

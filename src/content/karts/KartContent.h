@@ -85,12 +85,12 @@ struct GlideTuning {
     Curve glideJump = Curve::linear(0.0f, 1.0f, 1.0f, 0.0f);         // fan jump vertical speed over jump time
     float glideJumpDuration = 0.8f;                                  // seconds, [0.01, 10]
     float glideJumpHeightMultiplier = 8.0f; // vertical speed at a curve value of 1, [0.01, 200]
-    float glidingFallingGravity = 16.0f;    // finish glide sink with the glider shut, [0, 200]
+    float glidingFallingGravity = 30.0f;    // finish glide sink with the glider shut, [0, 200]
     // Every kart's finish jump.
     Curve glidingBoostVertical = Curve::linear(0.0f, 1.0f, 1.0f, 0.0f); // over jump time
-    float glidingBoostVerticalMultiplier = 12.0f;                       // [0, 200]
+    float glidingBoostVerticalMultiplier = 8.0f;                        // [0, 200]
     float flyingAcceleration = 25.0f;                                   // forward while flying, [0, 200]
-    float glidingFinishGravity = 9.0f; // finish glide sink with the glider open, [0, 200]
+    float glidingFinishGravity = 7.0f; // finish glide sink with the glider open, [0, 200]
 };
 
 struct RosterTuning {
