@@ -1,25 +1,7 @@
-// The level-set file; one that loads is then read with the other real track files and built, as the game
-// does.
+// The level-set file, read alone and then with the other real track files, as the game does.
 
-#include "FuzzAssets.h"
-
-#include "content/track/TrackContent.h"
-
-#include <cstddef>
-#include <cstdint>
+#include "TrackFileFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    kr::FuzzAssets::replace("level_sets.json", data, size);
-    // The file alone first: most inputs stop there, and reading every other track file for each of
-    // them would slow the fuzzer down twentyfold.
-    const auto file = kr::loadLevelSetsDef(kr::FuzzAssets::folder() / "level_sets.json", "level_sets.json");
-    if (!file) {
-        (void)file.error().text();
-        return 0;
-    }
-    const auto content = kr::TrackContent::load(kr::FuzzAssets::folder());
-    if (!content) {
-        (void)content.error().text();
-    }
-    return 0;
+    return kr::fuzzTrackFile("level_sets.json", kr::loadLevelSetsDef, data, size);
 }
