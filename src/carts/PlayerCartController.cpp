@@ -398,6 +398,11 @@ void PlayerCartController::OnTrackCollisionEnter(const Contact& contact) {
         return;
     }
     const SceneObject& other = contact.other->object();
+    if (other.layer() == PhysicsLayers::Cart || other.layer() == PhysicsLayers::OutOfRace) {
+        // Another kart is no ground to land on. Karts thrown by the same fan touch mid-air, and
+        // ending the glide there would leave this one metres above the track with the bump's push.
+        return;
+    }
     SplinePath* spline = other.getComponentInParent<SplinePath>();
     const auto followContact = [&] {
         SetActiveTrackSpline(spline);

@@ -136,6 +136,26 @@ TEST_F(GlideTest, ATrackContactEndsTheGlideOnlyOnceItHasLeftTheLaunchRamp) {
     }
 }
 
+TEST_F(GlideTest, ABumpFromAnotherKartLeavesTheGlideRunning) {
+    // Karts thrown by the same fan touch mid-air. Had the bump ended the glide, the kart would be
+    // left metres above the track, keeping the bump's upward push, with nothing steering it down.
+    for (const int layer : {PhysicsLayers::Cart, PhysicsLayers::OutOfRace}) {
+        SCOPED_TRACE(layer);
+        restart();
+        player().Glide(false);
+        runFrames(40); // past the launch-ramp guard and the jump: sinking
+        SceneObject& kart = scene().createObject("Other kart");
+        kart.setLayer(layer);
+        kart.node().setPosition({0.0f, -200.0f, 0.0f});
+        kart.addComponent<BoxCollider>(Vec3::one());
+        player().OnTrackCollisionEnter(contactWith(kart));
+        EXPECT_TRUE(player().isGliding);
+        EXPECT_TRUE(player().isActive);
+        runFrames(1);
+        EXPECT_NEAR(player().cart->body->velocity().y, -4.0f, 1e-3f); // still the glide's own sink
+    }
+}
+
 TEST_F(GlideTest, AFanGlideComesBackDownOntoTheTrackAndDrivesOn) {
     const float before = player().trackProgress;
     player().Glide(false);
