@@ -233,7 +233,11 @@ Vec3 OpponentCartController::fanGlideTarget() {
         const TrackJunction* junction = activeTrackJunction.get();
         shortcut = junction != nullptr && junction->jumpTarget;
     }
-    const SplinePath* landing = shortcut ? activeTrackJunction->jumpTarget.get() : mainTrack();
+    // Off a jump shortcut the kart comes down on the track the jump leads to; otherwise on the track
+    // it follows. Aimed at the main track from a branch running beside it, the flight would cut
+    // sideways (even backwards) over both tracks' walls, and touching a wall counts as landing.
+    const SplinePath* following = trackSpline.get() != nullptr ? trackSpline.get() : mainTrack();
+    const SplinePath* landing = shortcut ? activeTrackJunction->jumpTarget.get() : following;
     if (landing == nullptr) {
         return cart->body->position();
     }

@@ -14,8 +14,8 @@ namespace kr {
 // slow per-kart noise. At open junctions it rolls its difficulty's dice to take the branch.
 //
 // Glides: a wind fan throws the kart up, then it flies straight for a point a little way along the
-// main track (or the shortcut it chose) until it touches a track again; the finish ramp throws it up
-// too, and the frame step then homes it onto a random point around the landing target.
+// track it follows (or the shortcut it jumped onto) until it touches a track again; the finish ramp
+// throws it up too, and the frame step then homes it onto a random point around the landing target.
 //
 // Waypoint steering, catch-up and knock-backs build on this class; PlayerCatchup is where the
 // roster's catch-up nudge arrives.
@@ -68,8 +68,8 @@ private:
     FrameTask DoGlide(bool finishGlide);
     // Subscribed to OnFinishGlideStart: picks the landing spot around the landing target.
     void OnFinishGlideStarted();
-    // Where a fan glide comes down: about the glide line's reach along the main track, or along the
-    // shortcut's landing spline when the kart took one.
+    // Where a fan glide comes down: about the glide line's reach along the track the kart follows, or
+    // along the shortcut's landing spline when it took a jump shortcut.
     Vec3 fanGlideTarget();
     // Straight at `target` at flying speed, body gravity off.
     void flyToward(const Vec3& target);

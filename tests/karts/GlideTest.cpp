@@ -173,6 +173,42 @@ TEST_F(GlideTest, AFanGlideComesBackDownOntoTheTrackAndDrivesOn) {
     EXPECT_NEAR(player().cart->body->velocity().z, 20.0f, 1.0f); // cruising again
 }
 
+TEST_F(GlideTest, AKartBumpedInTheAirOverABranchLeavesTheGlideToLandOnTheBranch) {
+    // The branch runs 18 units left of the main track. Ended by the bump, the glide would leave the
+    // kart following the main track it set at the launch, and its steering would drag it sideways
+    // off the branch.
+    TearDown();
+    KartTest::SetUp();
+    ScenarioLevel level;
+    level.branch = true;
+    level.branchFrom = 0.3;
+    level.branchTo = 0.6;
+    buildRace(level, glideKarts());
+    startRace();
+    SplinePath& branch = *scene().findObject("Branch")->getComponent<SplinePath>();
+    const PathSample start = branch.evaluate(0.3);
+    player().SetActiveTrackSpline(&branch);
+    player().cart->SetPosition(start.position + Vec3::up() * 0.5f);
+    runFrames(5);
+    ASSERT_EQ(player().trackSpline.get(), &branch);
+    SceneObject& kart = scene().createObject("Bumping kart");
+    kart.setLayer(PhysicsLayers::Cart);
+    kart.node().setPosition({0.0f, -200.0f, 0.0f});
+    kart.addComponent<BoxCollider>(Vec3::one());
+
+    player().Glide(false);
+    runFrames(30); // past the launch ramp, still climbing
+    player().OnTrackCollisionEnter(contactWith(kart));
+    EXPECT_TRUE(player().isGliding);
+    runFrames(150);
+    EXPECT_FALSE(player().isGliding);
+    EXPECT_EQ(player().trackSpline.get(), &branch);
+    const Vec3 at = player().cart->body->position();
+    const PathSample on = branch.project(at);
+    EXPECT_GT(on.percent, 0.4);
+    EXPECT_LT(std::fabs(Vec3::dot(at - on.position, on.right)), 6.0f) << "off the branch (12 wide)";
+}
+
 TEST_F(GlideTest, OffTrackGroundKnocksTheGlidingPlayerOutUnlessItIsLegal) {
     player().Glide(false);
     runFrames(20);

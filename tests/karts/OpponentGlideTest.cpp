@@ -142,6 +142,50 @@ TEST_F(OpponentGlideTest, AFanGlideOnAShortcutLandsOnTheJumpTargetAndFollowsIt) 
     EXPECT_EQ(opponent().trackSpline.get(), &branch);
 }
 
+TEST_F(OpponentGlideTest, AFanGlideOnABranchBesideTheMainTrackComesDownOnTheBranch) {
+    // The branch runs 18 units left of the main track: aimed at the main track, the flight would cut
+    // sideways out over the branch's edge and touch down beside either track.
+    const struct {
+        const char* name;
+        bool justTookTheBranch; // the junction's roll is still pending on the first fan of the branch
+    } cases[] = {{"first fan after the junction", true}, {"a later fan on the branch", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        ScenarioLevel level;
+        level.branch = true;
+        level.branchFrom = 0.3;
+        level.branchTo = 0.6;
+        build(level);
+        SplinePath& branch = *scene().findObject("Branch")->getComponent<SplinePath>();
+        TrackJunction& junction = *scene().findObject("Junction")->getComponent<TrackJunction>();
+        ASSERT_FALSE(junction.jumpTarget) << "a plain branch, not a jump shortcut";
+        placeOpponentAt(branch, 0.3, 1.0f);
+        ASSERT_EQ(opponent().trackSpline.get(), &branch);
+        opponent().activeTrackJunction = Ref<TrackJunction>(&junction);
+        opponent().isTakingShortcut = c.justTookTheBranch;
+        const double startPercent = opponent().activeTrackSample.percent;
+
+        opponent().Glide(false);
+        float widest = 0.0f; // lateral offset from the branch's centre line
+        ASSERT_TRUE(runUntil(
+            [&] {
+                const PathSample under = branch.project(bodyPosition());
+                widest = std::max(widest, std::fabs(Vec3::dot(bodyPosition() - under.position, under.right)));
+                return !opponent().isGliding;
+            },
+            10.0f));
+        const Vec3 aim = opponent().glidingTarget;
+        EXPECT_LT(Vec3::distance(branch.project(aim).position, aim), 0.5f) << "aimed off the branch";
+        EXPECT_LT(widest, 6.0f) << "flew out over the branch's edge (12 wide)";
+        EXPECT_EQ(opponent().trackSpline.get(), &branch);
+        runFrames(30);
+        const PathSample on = branch.project(bodyPosition());
+        EXPECT_GT(on.percent, startPercent);
+        EXPECT_LT(Vec3::distance(bodyPosition(), on.position), 3.0f) << "off the branch after the glide";
+    }
+}
+
 TEST_F(OpponentGlideTest, ATouchDownEndsAJumpStartedByTheSameFanPassedAgain) {
     build();
     placeOpponentAt(mainTrack(), 0.3, 0.0f);
