@@ -410,9 +410,9 @@ void PlayerCartController::OnTrackCollisionEnter(const Contact& contact) {
         RequestHaptic(EHapticKind::LightImpact);
         ForceUpdateCartInput();
     };
-    // Another kart (or anything else that is no track) bumped in the air ends nothing: the glide
-    // would stop with the kart following the main track the glide set, over a branch beside it, and
-    // its steering would then drag it sideways over both tracks' walls.
+    // Anything else that is no track ends nothing either: the glide would stop with the kart
+    // following the main track the glide set, over a branch beside it, and its steering would then
+    // drag it sideways over both tracks' walls.
     if (isGliding && spline != nullptr) {
         followContact();
     }
