@@ -211,6 +211,10 @@ protected:
     }
 
     static bool gone(const SceneObject& object) { return object.pendingDestroy(); }
+    // For an object that may already have been freed at the end of a frame.
+    static bool gone(const Ref<SceneObject>& object) {
+        return object.get() == nullptr || object->pendingDestroy();
+    }
 
     RecordingMissions* missions = nullptr;
     RecordingSounds* sounds = nullptr;

@@ -355,10 +355,11 @@ TEST_F(TrackObjectsTest, RailingStaysOnlyInTheRailingCohort) {
         values.Railing = railing;
         ScopedABSwitchOverride cohort(values);
         logged.clear();
-        SceneObject& first = scene().createObject("Railing");
-        first.addComponent<Railing>();
-        SceneObject& second = scene().createObject("Railing");
-        second.addComponent<Railing>();
+        // Refs: a railing removed in its first frame is freed at the end of that frame.
+        const Ref<SceneObject> first = &scene().createObject("Railing");
+        first->addComponent<Railing>();
+        const Ref<SceneObject> second = &scene().createObject("Railing");
+        second->addComponent<Railing>();
         frame();
         EXPECT_EQ(gone(first) && gone(second), !railing) << railing;
         EXPECT_EQ(std::count(logged.begin(), logged.end(), "Nope"), railing ? 0 : 2);
