@@ -25,6 +25,20 @@ float lateralIn(const PathSample& sample, const Vec3& world) {
     return Vec3::dot(world - sample.position, sample.right);
 }
 
+void liftFinger(InputState& state) {
+    if (state.pointer.held) {
+        state.pointer.held = false;
+        state.pointer.released = true;
+    }
+}
+
+// A touch anchors the drag where it lands, with whatever target or heading the kart has then.
+void touchDownAtCentre(InputState& state, float centreX, float centreY) {
+    state.pointer.position = {centreX, centreY};
+    state.pointer.held = true;
+    state.pointer.pressed = true;
+}
+
 } // namespace
 
 const std::vector<BotDriver::Landmark>& BotDriver::landmarksOn(const SplinePath& track) {
@@ -149,17 +163,11 @@ void BotDriver::fillGlide(InputState& state, const PlayerCartController& player)
     const float centreY = static_cast<float>(state.screenHeight) * 0.5f;
     if (!hand.held || relift_) {
         relift_ = false;
-        if (state.pointer.held) {
-            state.pointer.held = false;
-            state.pointer.released = true;
-        }
+        liftFinger(state);
         return;
     }
     if (!state.pointer.held) {
-        // A touch re-anchors the glide's drag where it lands, with the heading the kart has then.
-        state.pointer.position = {centreX, centreY};
-        state.pointer.held = true;
-        state.pointer.pressed = true;
+        touchDownAtCentre(state, centreX, centreY);
         return;
     }
     const float unitsPerPixel = IInput::worldOffsetOf(state, {centreX + 100.0f, centreY}).x / 100.0f;
@@ -178,10 +186,7 @@ void BotDriver::fill(InputState& state) {
     const float centreX = width * 0.5f;
     const float centreY = static_cast<float>(state.screenHeight) * 0.5f;
     if (player == nullptr || !player->isActive) {
-        if (state.pointer.held) {
-            state.pointer.held = false;
-            state.pointer.released = true;
-        }
+        liftFinger(state);
         return;
     }
     if (player->isGliding) {
@@ -191,15 +196,11 @@ void BotDriver::fill(InputState& state) {
     if (relift_) {
         // The finger reached the edge last frame: lift it now, touch down at the centre next frame.
         relift_ = false;
-        state.pointer.held = false;
-        state.pointer.released = true;
+        liftFinger(state);
         return;
     }
     if (!state.pointer.held) {
-        // Touching down anchors the drag at the kart's current target.
-        state.pointer.position = {centreX, centreY};
-        state.pointer.held = true;
-        state.pointer.pressed = true;
+        touchDownAtCentre(state, centreX, centreY);
         return;
     }
     wanted_ = chooseOffset(*player);
