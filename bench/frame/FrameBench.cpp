@@ -4,7 +4,7 @@
 //   SDL_VIDEODRIVER=offscreen taskset -c 0,1 build/<dir>/bench/frame/frame_bench
 //
 // Options: --frames N (a cap; the race ends earlier when it is over), --level N (1 is a night race),
-// --screenshot FILE (writes the last frame).
+// --screenshot FILE (writes the last frame), --gles or --gl (the context kind; desktop core by default).
 
 #include "content/models/OffscreenRace.h"
 #include "platform/render/PngWriter.h"
@@ -26,10 +26,15 @@ int main(int argc, char** argv) {
             frames = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--level" && i + 1 < argc) {
             settings.levelCounter = std::atoi(argv[++i]);
+        } else if (arg == "--gles") {
+            settings.api = kr::GlApi::Es;
+        } else if (arg == "--gl") {
+            settings.api = kr::GlApi::Desktop;
         } else if (arg == "--screenshot" && i + 1 < argc) {
             screenshot = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: frame_bench [--frames N] [--level N] [--screenshot FILE]\n");
+            std::fprintf(stderr,
+                         "usage: frame_bench [--frames N] [--level N] [--screenshot FILE] [--gles | --gl]\n");
             return 2;
         }
     }
@@ -62,6 +67,7 @@ int main(int argc, char** argv) {
     for (const int c : drawCalls) {
         calls += c;
     }
+    std::printf("context %s\n", settings.api == kr::GlApi::Es ? "OpenGL ES 3.0" : "OpenGL 3.3 core");
     std::printf("frames %zu (race over: %s)\n", ms.size(), race->raceOver() ? "yes" : "no");
     std::printf("frame time median %.2f ms  p99 %.2f ms  max %.2f ms\n", at(0.5), at(0.99), sorted.back());
     std::printf("draw calls mean %.1f  max %d\n", calls / static_cast<double>(drawCalls.size()),

@@ -27,6 +27,10 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
             options.autostart = true;
         } else if (argument == "--trace-player") {
             options.tracePlayer = true;
+        } else if (argument == "--gles") {
+            options.glApi = GlApi::Es;
+        } else if (argument == "--gl") {
+            options.glApi = GlApi::Desktop;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (argument == "--report" || argument == "--input" || argument == "--time-limit" ||
@@ -83,7 +87,7 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
 std::string AppOptions::usage() {
     return "usage: kartrace [--headless] [--frames N] [--seed N] [--data-dir DIR] [--autostart]\n"
            "                [--report FILE] [--input FILE] [--time-limit SECONDS]\n"
-           "                [--screenshot FILE --frames N] [--trace-player]\n"
+           "                [--screenshot FILE --frames N] [--trace-player] [--gles | --gl]\n"
            "  --headless      run without a window, at a fixed frame time of 1/60 s\n"
            "  --frames N      stop after N frames\n"
            "  --seed N        seed the game's random generator\n"
@@ -96,7 +100,8 @@ std::string AppOptions::usage() {
            "  --time-limit S  headless: call the race after S seconds of racing (default 180)\n"
            "  --screenshot F  draw N frames of a bot race started at once (frames of 1/60 s, hidden\n"
            "                  window; works with SDL_VIDEODRIVER=offscreen) and write the last as PNG F\n"
-           "  --trace-player  print the player's sideways offset from the track's centre while racing\n";
+           "  --trace-player  print the player's sideways offset from the track's centre while racing\n"
+           "  --gles, --gl    window: draw with OpenGL ES 3.0, or with OpenGL 3.3 core (the default)\n";
 }
 
 } // namespace kr

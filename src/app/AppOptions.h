@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/window/GlApi.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -21,6 +23,7 @@ struct AppOptions {
     double timeLimitSeconds = 180.0;                  // headless: race time before the race is called
     std::optional<std::filesystem::path> screenshot;  // window: a bot race, the last frame as a PNG
     bool tracePlayer = false;                         // print the player's lateral offset while racing
+    GlApi glApi = GlApi::Desktop;                     // window: --gles or --gl (the last one wins)
     bool help = false;
 
     // The options, or a message saying what is wrong with the arguments (argv[0] excluded).

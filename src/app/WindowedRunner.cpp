@@ -39,6 +39,7 @@ int WindowedRunner::run(GameApp& app) {
     settings.height = kHeight;
     settings.vsync = false;
     settings.hidden = screenshot;
+    settings.api = options.glApi;
     std::string error;
     std::unique_ptr<Window> window = Window::open(settings, &error);
     if (!window) {

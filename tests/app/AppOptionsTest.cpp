@@ -43,6 +43,21 @@ TEST(AppOptions, ScreenshotRunTakesItsFileFramesAndTrace) {
     EXPECT_FALSE(options.headless);
 }
 
+TEST(AppOptions, ContextKindIsDesktopUnlessAskedAndTheLastChoiceWins) {
+    const struct {
+        std::vector<std::string> arguments;
+        GlApi expected;
+    } cases[] = {{{}, GlApi::Desktop},
+                 {{"--gles"}, GlApi::Es},
+                 {{"--gles", "--gl"}, GlApi::Desktop},
+                 {{"--gl", "--screenshot", "a.png", "--frames", "2", "--gles"}, GlApi::Es}};
+    for (const auto& c : cases) {
+        const auto parsed = AppOptions::parse(c.arguments);
+        ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed)) << std::get<std::string>(parsed);
+        EXPECT_EQ(std::get<AppOptions>(parsed).glApi, c.expected) << c.arguments.size() << " arguments";
+    }
+}
+
 struct BadArguments {
     std::vector<std::string> arguments;
     std::string expectedMessage;

@@ -84,37 +84,49 @@ std::string outputPath(const std::string& name) {
     return (std::filesystem::temp_directory_path() / name).string();
 }
 
+const char* apiName(GlApi api) {
+    return api == GlApi::Es ? "es" : "gl";
+}
+
 // One race per level counter, rendered on the offscreen driver; the frames are written next to the
-// other temporary files so a person can look at them.
-class ScreenshotTest : public ::testing::Test {
+// other temporary files (with the context kind in the name) so a person can look at them.
+Image raceFrame(GlApi api, int levelCounter, int frames, const std::string& name,
+                std::unique_ptr<OffscreenRace>* keep = nullptr) {
+    OffscreenRace::Settings settings;
+    settings.levelCounter = levelCounter;
+    settings.api = api;
+    std::string error;
+    std::unique_ptr<OffscreenRace> race = OffscreenRace::open(settings, &error);
+    if (!race) {
+        ADD_FAILURE() << error;
+        return {};
+    }
+    EXPECT_EQ(race->drawsWithEs(), api == GlApi::Es) << "the context is not the kind asked for";
+    for (int i = 0; i < frames; ++i) {
+        race->runFrame();
+    }
+    Image image = race->readPixels();
+    PngWriter::write(image, outputPath("kartrace-screenshot-" + name + "-" + apiName(api) + ".png"));
+    if (keep != nullptr) {
+        *keep = std::move(race);
+    }
+    return image;
+}
+
+// Every picture check runs in a desktop core context and in an ES context.
+class ScreenshotTest : public ::testing::TestWithParam<GlApi> {
 protected:
     static void SetUpTestSuite() { ::setenv("SDL_VIDEODRIVER", "offscreen", 0); }
 
-    static Image raceFrame(int levelCounter, int frames, const std::string& file,
+    static Image raceFrame(int levelCounter, int frames, const std::string& name,
                            std::unique_ptr<OffscreenRace>* keep = nullptr) {
-        OffscreenRace::Settings settings;
-        settings.levelCounter = levelCounter;
-        std::string error;
-        std::unique_ptr<OffscreenRace> race = OffscreenRace::open(settings, &error);
-        if (!race) {
-            ADD_FAILURE() << error;
-            return {};
-        }
-        for (int i = 0; i < frames; ++i) {
-            race->runFrame();
-        }
-        Image image = race->readPixels();
-        PngWriter::write(image, outputPath(file));
-        if (keep != nullptr) {
-            *keep = std::move(race);
-        }
-        return image;
+        return kr::raceFrame(GetParam(), levelCounter, frames, name, keep);
     }
 };
 
-TEST_F(ScreenshotTest, ARaceFrameShowsTrackPlayerBelowAndOpponentsAhead) {
+TEST_P(ScreenshotTest, ARaceFrameShowsTrackPlayerBelowAndOpponentsAhead) {
     std::unique_ptr<OffscreenRace> race;
-    const Image image = raceFrame(0, 150, "kartrace-screenshot-day.png", &race);
+    const Image image = raceFrame(0, 150, "day", &race);
     ASSERT_FALSE(image.empty());
 
     // Asphalt between the player and the horizon: grey, neither sky nor grass.
@@ -158,9 +170,9 @@ TEST_F(ScreenshotTest, ARaceFrameShowsTrackPlayerBelowAndOpponentsAhead) {
     EXPECT_GE(ahead, 1);
 }
 
-TEST_F(ScreenshotTest, ANightRaceIsDarkerThanADayRace) {
-    const Image day = raceFrame(0, 60, "kartrace-screenshot-day-start.png");
-    const Image night = raceFrame(1, 60, "kartrace-screenshot-night.png");
+TEST_P(ScreenshotTest, ANightRaceIsDarkerThanADayRace) {
+    const Image day = raceFrame(0, 60, "day-start");
+    const Image night = raceFrame(1, 60, "night");
     ASSERT_FALSE(day.empty());
     ASSERT_FALSE(night.empty());
     const float dayAll = statsOf(day, 0, 0, 1, 1).mean.luminance();
@@ -171,6 +183,39 @@ TEST_F(ScreenshotTest, ANightRaceIsDarkerThanADayRace) {
     EXPECT_LT(nightSky, daySky * 0.5f);
     // Night is not black: the track and karts still read.
     EXPECT_GT(statsOf(night, 0.3f, 0.5f, 0.7f, 0.9f).mean.luminance(), 0.06f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, ScreenshotTest, ::testing::Values(GlApi::Desktop, GlApi::Es),
+                         [](const ::testing::TestParamInfo<GlApi>& p) {
+                             return std::string(p.param == GlApi::Es ? "Es" : "Desktop");
+                         });
+
+// The same race frame from both contexts: the ES shaders and formats must not shift the picture.
+TEST(ScreenshotContexts, AnEsFrameMatchesTheDesktopFrameRegionByRegion) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    for (const int level : {0, 1}) {
+        const Image desktop = raceFrame(GlApi::Desktop, level, 90, "compare-" + std::to_string(level));
+        const Image es = raceFrame(GlApi::Es, level, 90, "compare-" + std::to_string(level));
+        ASSERT_FALSE(desktop.empty());
+        ASSERT_FALSE(es.empty());
+        struct Region {
+            const char* name;
+            float x0, y0, x1, y1;
+        };
+        const Region regions[] = {{"sky", 0.0f, 0.0f, 1.0f, 0.12f},
+                                  {"horizon", 0.0f, 0.3f, 1.0f, 0.45f},
+                                  {"road", 0.38f, 0.78f, 0.48f, 0.9f},
+                                  {"player", 0.35f, 0.55f, 0.65f, 0.85f},
+                                  {"whole", 0.0f, 0.0f, 1.0f, 1.0f}};
+        for (const Region& r : regions) {
+            const Color a = statsOf(desktop, r.x0, r.y0, r.x1, r.y1).mean;
+            const Color b = statsOf(es, r.x0, r.y0, r.x1, r.y1).mean;
+            SCOPED_TRACE(std::string("level ") + std::to_string(level) + ", " + r.name);
+            EXPECT_NEAR(a.r, b.r, 0.02f);
+            EXPECT_NEAR(a.g, b.g, 0.02f);
+            EXPECT_NEAR(a.b, b.b, 0.02f);
+        }
+    }
 }
 
 } // namespace

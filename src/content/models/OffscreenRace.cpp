@@ -47,6 +47,7 @@ std::unique_ptr<OffscreenRace> OffscreenRace::open(const Settings& settings, std
     windowSettings.height = settings.height;
     windowSettings.vsync = false;
     windowSettings.hidden = true;
+    windowSettings.api = settings.api;
     race->window_ = Window::open(windowSettings, error);
     if (!race->window_) {
         return nullptr;
@@ -107,6 +108,10 @@ Image OffscreenRace::readPixels() {
 
 const RenderStats& OffscreenRace::stats() const {
     return renderer_->stats();
+}
+
+bool OffscreenRace::drawsWithEs() const {
+    return backend_->isEs();
 }
 
 bool OffscreenRace::raceOver() const {

@@ -2,6 +2,7 @@
 
 #include "platform/render/Image.h"
 #include "platform/render/RenderStats.h"
+#include "platform/window/GlApi.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,6 +27,7 @@ public:
         int levelCounter = 0; // stored before the race starts: 1, 4, 7 ... are night races
         uint64_t seed = 1;
         std::string dataFolder; // key-value store; empty: a fresh temporary folder
+        GlApi api = GlApi::Desktop;
     };
 
     // Null with a reason in `error` when there is no GL context or the content does not load.
@@ -39,6 +41,8 @@ public:
     const RenderStats& stats() const;
     Engine& engine() { return *engine_; }
     bool raceOver() const;
+    // True when the frames are drawn in an OpenGL ES context.
+    bool drawsWithEs() const;
 
 private:
     OffscreenRace() = default;

@@ -1,68 +1,68 @@
 #pragma once
 
-// The only OpenGL header we use: no system loader exists, so every entry point is fetched at run
-// time. Keep to what OpenGL ES 3.0 also offers so the same calls work on phones.
-#include <GL/glcorearb.h>
+// No system loader exists, so every entry point is fetched at run time. Keep to what OpenGL ES 3.0
+// also offers so the same calls work in both kinds of context.
+#include "platform/render/GlDeclarations.h"
 
 #include <string>
 
 namespace kr {
 
 #define KR_GL_FUNCTIONS(X)                                                                                   \
-    X(PFNGLGETSTRINGPROC, GetString)                                                                         \
-    X(PFNGLGETERRORPROC, GetError)                                                                           \
-    X(PFNGLVIEWPORTPROC, Viewport)                                                                           \
-    X(PFNGLCLEARCOLORPROC, ClearColor)                                                                       \
-    X(PFNGLCLEARPROC, Clear)                                                                                 \
-    X(PFNGLENABLEPROC, Enable)                                                                               \
-    X(PFNGLDISABLEPROC, Disable)                                                                             \
-    X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                                         \
-    X(PFNGLDEPTHMASKPROC, DepthMask)                                                                         \
-    X(PFNGLDEPTHFUNCPROC, DepthFunc)                                                                         \
-    X(PFNGLCULLFACEPROC, CullFace)                                                                           \
-    X(PFNGLFRONTFACEPROC, FrontFace)                                                                         \
-    X(PFNGLREADPIXELSPROC, ReadPixels)                                                                       \
-    X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                                     \
-    X(PFNGLFINISHPROC, Finish)                                                                               \
-    X(PFNGLGENBUFFERSPROC, GenBuffers)                                                                       \
-    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                                                 \
-    X(PFNGLBINDBUFFERPROC, BindBuffer)                                                                       \
-    X(PFNGLBUFFERDATAPROC, BufferData)                                                                       \
-    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                                             \
-    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                                                       \
-    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                                             \
-    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                                             \
-    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                                     \
-    X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)                                                     \
-    X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)                                                 \
-    X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                                       \
-    X(PFNGLCREATESHADERPROC, CreateShader)                                                                   \
-    X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                                   \
-    X(PFNGLCOMPILESHADERPROC, CompileShader)                                                                 \
-    X(PFNGLGETSHADERIVPROC, GetShaderiv)                                                                     \
-    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                                                           \
-    X(PFNGLDELETESHADERPROC, DeleteShader)                                                                   \
-    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                                                 \
-    X(PFNGLATTACHSHADERPROC, AttachShader)                                                                   \
-    X(PFNGLLINKPROGRAMPROC, LinkProgram)                                                                     \
-    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                                                   \
-    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                                                         \
-    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                                                                 \
-    X(PFNGLUSEPROGRAMPROC, UseProgram)                                                                       \
-    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                                                       \
-    X(PFNGLUNIFORM1IPROC, Uniform1i)                                                                         \
-    X(PFNGLUNIFORM1FPROC, Uniform1f)                                                                         \
-    X(PFNGLUNIFORM2FPROC, Uniform2f)                                                                         \
-    X(PFNGLUNIFORM3FPROC, Uniform3f)                                                                         \
-    X(PFNGLUNIFORM4FPROC, Uniform4f)                                                                         \
-    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                                                           \
-    X(PFNGLGENTEXTURESPROC, GenTextures)                                                                     \
-    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                                               \
-    X(PFNGLBINDTEXTUREPROC, BindTexture)                                                                     \
-    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                                                 \
-    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                                       \
-    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                                 \
-    X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)
+    X(glproc::GetString, GetString)                                                                          \
+    X(glproc::GetError, GetError)                                                                            \
+    X(glproc::Viewport, Viewport)                                                                            \
+    X(glproc::ClearColor, ClearColor)                                                                        \
+    X(glproc::Clear, Clear)                                                                                  \
+    X(glproc::Enable, Enable)                                                                                \
+    X(glproc::Disable, Disable)                                                                              \
+    X(glproc::BlendFuncSeparate, BlendFuncSeparate)                                                          \
+    X(glproc::DepthMask, DepthMask)                                                                          \
+    X(glproc::DepthFunc, DepthFunc)                                                                          \
+    X(glproc::CullFace, CullFace)                                                                            \
+    X(glproc::FrontFace, FrontFace)                                                                          \
+    X(glproc::ReadPixels, ReadPixels)                                                                        \
+    X(glproc::PixelStorei, PixelStorei)                                                                      \
+    X(glproc::Finish, Finish)                                                                                \
+    X(glproc::GenBuffers, GenBuffers)                                                                        \
+    X(glproc::DeleteBuffers, DeleteBuffers)                                                                  \
+    X(glproc::BindBuffer, BindBuffer)                                                                        \
+    X(glproc::BufferData, BufferData)                                                                        \
+    X(glproc::GenVertexArrays, GenVertexArrays)                                                              \
+    X(glproc::DeleteVertexArrays, DeleteVertexArrays)                                                        \
+    X(glproc::BindVertexArray, BindVertexArray)                                                              \
+    X(glproc::EnableVertexAttribArray, EnableVertexAttribArray)                                              \
+    X(glproc::VertexAttribPointer, VertexAttribPointer)                                                      \
+    X(glproc::VertexAttribDivisor, VertexAttribDivisor)                                                      \
+    X(glproc::DrawElementsInstanced, DrawElementsInstanced)                                                  \
+    X(glproc::DrawArrays, DrawArrays)                                                                        \
+    X(glproc::CreateShader, CreateShader)                                                                    \
+    X(glproc::ShaderSource, ShaderSource)                                                                    \
+    X(glproc::CompileShader, CompileShader)                                                                  \
+    X(glproc::GetShaderiv, GetShaderiv)                                                                      \
+    X(glproc::GetShaderInfoLog, GetShaderInfoLog)                                                            \
+    X(glproc::DeleteShader, DeleteShader)                                                                    \
+    X(glproc::CreateProgram, CreateProgram)                                                                  \
+    X(glproc::AttachShader, AttachShader)                                                                    \
+    X(glproc::LinkProgram, LinkProgram)                                                                      \
+    X(glproc::GetProgramiv, GetProgramiv)                                                                    \
+    X(glproc::GetProgramInfoLog, GetProgramInfoLog)                                                          \
+    X(glproc::DeleteProgram, DeleteProgram)                                                                  \
+    X(glproc::UseProgram, UseProgram)                                                                        \
+    X(glproc::GetUniformLocation, GetUniformLocation)                                                        \
+    X(glproc::Uniform1i, Uniform1i)                                                                          \
+    X(glproc::Uniform1f, Uniform1f)                                                                          \
+    X(glproc::Uniform2f, Uniform2f)                                                                          \
+    X(glproc::Uniform3f, Uniform3f)                                                                          \
+    X(glproc::Uniform4f, Uniform4f)                                                                          \
+    X(glproc::UniformMatrix4fv, UniformMatrix4fv)                                                            \
+    X(glproc::GenTextures, GenTextures)                                                                      \
+    X(glproc::DeleteTextures, DeleteTextures)                                                                \
+    X(glproc::BindTexture, BindTexture)                                                                      \
+    X(glproc::ActiveTexture, ActiveTexture)                                                                  \
+    X(glproc::TexImage2D, TexImage2D)                                                                        \
+    X(glproc::TexParameteri, TexParameteri)                                                                  \
+    X(glproc::GenerateMipmap, GenerateMipmap)
 
 // The OpenGL entry points the renderer calls, loaded from the current context.
 struct GlFunctions {

@@ -6,9 +6,11 @@ namespace kr {
 
 namespace {
 
-GLuint compile(const GlFunctions& gl, GLenum stage, const char* source, std::string* error) {
+GLuint compile(const GlFunctions& gl, GLenum stage, const char* prefix, const char* source,
+               std::string* error) {
     const GLuint shader = gl.CreateShader(stage);
-    gl.ShaderSource(shader, 1, &source, nullptr);
+    const GLchar* const parts[] = {prefix, source};
+    gl.ShaderSource(shader, 2, parts, nullptr);
     gl.CompileShader(shader);
     GLint ok = GL_FALSE;
     gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -28,13 +30,14 @@ GLuint compile(const GlFunctions& gl, GLenum stage, const char* source, std::str
 
 } // namespace
 
-std::unique_ptr<GlProgram> GlProgram::build(const GlFunctions& gl, const char* vertexSource,
-                                            const char* fragmentSource, std::string* error) {
-    const GLuint vs = compile(gl, GL_VERTEX_SHADER, vertexSource, error);
+std::unique_ptr<GlProgram> GlProgram::build(const GlFunctions& gl, const char* prefix,
+                                            const char* vertexSource, const char* fragmentSource,
+                                            std::string* error) {
+    const GLuint vs = compile(gl, GL_VERTEX_SHADER, prefix, vertexSource, error);
     if (vs == 0) {
         return nullptr;
     }
-    const GLuint fs = compile(gl, GL_FRAGMENT_SHADER, fragmentSource, error);
+    const GLuint fs = compile(gl, GL_FRAGMENT_SHADER, prefix, fragmentSource, error);
     if (fs == 0) {
         gl.DeleteShader(vs);
         return nullptr;

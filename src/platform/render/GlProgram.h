@@ -10,9 +10,11 @@ namespace kr {
 // A linked shader program. Uniform locations are looked up by name once and cached by callers.
 class GlProgram {
 public:
-    // Null with the compiler's log in `error` when a stage fails.
-    static std::unique_ptr<GlProgram> build(const GlFunctions& gl, const char* vertexSource,
-                                            const char* fragmentSource, std::string* error);
+    // `prefix` (version line and precisions) goes before each stage's source. Null with the
+    // compiler's log in `error` when a stage fails.
+    static std::unique_ptr<GlProgram> build(const GlFunctions& gl, const char* prefix,
+                                            const char* vertexSource, const char* fragmentSource,
+                                            std::string* error);
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;

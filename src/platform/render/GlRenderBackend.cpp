@@ -4,6 +4,7 @@
 #include "platform/render/TextureBuilder.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace kr {
 
@@ -28,6 +29,10 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(GlFunctions::ProcLoader
         }
         return nullptr;
     }
+    // The context decides the dialect: an ES context names itself in its version string.
+    const GLubyte* version = backend->gl_.GetString(GL_VERSION);
+    backend->es_ = version != nullptr &&
+                   std::string_view(reinterpret_cast<const char*>(version)).starts_with("OpenGL ES");
     if (!backend->init(error)) {
         return nullptr;
     }
@@ -35,12 +40,13 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(GlFunctions::ProcLoader
 }
 
 bool GlRenderBackend::init(std::string* error) {
-    meshProgram_ = GlProgram::build(gl_, glshaders::kMeshVertex, glshaders::kSurfaceFragment, error);
-    dynamicProgram_ =
-        meshProgram_ ? GlProgram::build(gl_, glshaders::kDynamicVertex, glshaders::kSurfaceFragment, error)
-                     : nullptr;
+    const char* const prefix = es_ ? glshaders::kEsPrefix : glshaders::kDesktopPrefix;
+    meshProgram_ = GlProgram::build(gl_, prefix, glshaders::kMeshVertex, glshaders::kSurfaceFragment, error);
+    dynamicProgram_ = meshProgram_ ? GlProgram::build(gl_, prefix, glshaders::kDynamicVertex,
+                                                      glshaders::kSurfaceFragment, error)
+                                   : nullptr;
     skyProgram_ = dynamicProgram_
-                      ? GlProgram::build(gl_, glshaders::kSkyVertex, glshaders::kSkyFragment, error)
+                      ? GlProgram::build(gl_, prefix, glshaders::kSkyVertex, glshaders::kSkyFragment, error)
                       : nullptr;
     if (!skyProgram_) {
         return false;

@@ -10,7 +10,8 @@
 
 namespace kr {
 
-// Draws frames with OpenGL 3.3 core (the OpenGL ES 3.0 subset). Opaque meshes go out as one
+// Draws frames with OpenGL 3.3 core or OpenGL ES 3.0, whichever the current context is, using only
+// calls and formats both have. Opaque meshes go out as one
 // instanced draw per (mesh, texture, culling) group; blended things follow back to front, with
 // neighbours that share a mesh or a texture merged into one draw.
 class GlRenderBackend : public RenderBackend {
@@ -26,6 +27,8 @@ public:
     Image readPixels(int width, int height) override;
 
     const GlFunctions& gl() const { return gl_; }
+    // True when the context is OpenGL ES and the shaders were built as GLSL ES.
+    bool isEs() const { return es_; }
 
 private:
     GlRenderBackend() = default;
@@ -48,6 +51,7 @@ private:
     GLuint dynamicVao_ = 0;
     GLuint emptyVao_ = 0;
     int cullState_ = -1;
+    bool es_ = false;
 };
 
 } // namespace kr

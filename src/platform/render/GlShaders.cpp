@@ -2,10 +2,14 @@
 
 namespace kr::glshaders {
 
+// ES fragment shaders have no default float precision; desktop GLSL accepts the statement and
+// ignores it, so both prefixes carry it.
+const char* const kDesktopPrefix = "#version 330 core\nprecision highp float;\n";
+const char* const kEsPrefix = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+
 // Lighting is per vertex (cheap on software rasterisers, and the meshes are low-poly and mostly
 // flat-shaded); fog is per pixel because large ground triangles would smear it otherwise.
-const char* const kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const kMeshVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
@@ -44,8 +48,7 @@ void main() {
 }
 )";
 
-const char* const kDynamicVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* const kDynamicVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 
@@ -63,9 +66,7 @@ void main() {
 }
 )";
 
-const char* const kSurfaceFragment = R"(#version 330 core
-precision highp float;
-in vec4 vColor;
+const char* const kSurfaceFragment = R"(in vec4 vColor;
 in vec2 vUv;
 in vec3 vWorld;
 
@@ -98,8 +99,7 @@ void main() {
 }
 )";
 
-const char* const kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+const char* const kSkyVertex = R"(out vec2 vNdc;
 void main() {
     // One triangle that covers the screen.
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
@@ -108,9 +108,7 @@ void main() {
 }
 )";
 
-const char* const kSkyFragment = R"(#version 330 core
-precision highp float;
-in vec2 vNdc;
+const char* const kSkyFragment = R"(in vec2 vNdc;
 uniform vec3 uRight;
 uniform vec3 uUp;
 uniform vec3 uForward;

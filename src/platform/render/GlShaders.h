@@ -2,7 +2,12 @@
 
 namespace kr::glshaders {
 
-// GLSL 3.30 core, using nothing that GLSL ES 3.00 lacks (swap the version line on phones).
+// The first lines of every shader: a version line and default precisions, for either context.
+extern const char* const kDesktopPrefix;
+extern const char* const kEsPrefix;
+
+// Shader bodies without a version line, using only what both GLSL 3.30 core and GLSL ES 3.00 offer;
+// one of the prefixes above goes first.
 extern const char* const kMeshVertex;
 extern const char* const kDynamicVertex;
 extern const char* const kSurfaceFragment;

@@ -18,9 +18,11 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
         return fail("cannot start SDL video");
     }
     window->videoStarted_ = true;
+    const bool es = settings.api == GlApi::Es;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -42,7 +44,8 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
     }
     window->context_ = SDL_GL_CreateContext(window->window_);
     if (window->context_ == nullptr) {
-        return fail("cannot create an OpenGL 3.3 core context");
+        return fail(es ? "cannot create an OpenGL ES 3.0 context"
+                       : "cannot create an OpenGL 3.3 core context");
     }
     SDL_GL_MakeCurrent(window->window_, window->context_);
     window->setVsync(settings.vsync);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/window/GlApi.h"
+
 #include <string>
 
 namespace kr {
@@ -12,6 +14,7 @@ struct WindowSettings {
     bool highDpi = true;
     bool vsync = true;
     bool hidden = false; // for tests and screenshots
+    GlApi api = GlApi::Desktop;
 };
 
 } // namespace kr

@@ -12,6 +12,8 @@
 #include "platform/scene/Scene.h"
 
 #include <functional>
+#include <string>
+#include <tuple>
 
 namespace kr::test {
 namespace {
@@ -19,7 +21,7 @@ namespace {
 const Color kClear = Color::fromHex(0x102030);
 const Color kRed = Color::fromHex(0xD02818);
 
-class GlRendererTest : public OffscreenGl {
+class GlRendererFixture : public OffscreenGl {
 protected:
     Camera& addCamera(const Vec3& position = Vec3::zero(), const Quat& rotation = Quat::identity()) {
         SceneObject& object = scene().createObject("Camera");
@@ -45,7 +47,13 @@ protected:
     MeshPtr box_ = MeshBuilder::share(MeshBuilder::box({1, 1, 1}));
 };
 
-TEST_F(GlRendererTest, BoxAheadFillsTheCentreAndLeavesTheCornersClear) {
+// The picture checks run in a desktop core context and in an ES context.
+class GlRendererTest : public GlRendererFixture, public ::testing::WithParamInterface<GlApi> {
+protected:
+    GlApi glApi() const override { return GetParam(); }
+};
+
+TEST_P(GlRendererTest, BoxAheadFillsTheCentreAndLeavesTheCornersClear) {
     addCamera();
     addBox({0, 0, 4}, unlit(kRed));
     const Image image = renderFrame();
@@ -58,7 +66,7 @@ TEST_F(GlRendererTest, BoxAheadFillsTheCentreAndLeavesTheCornersClear) {
     }
 }
 
-TEST_F(GlRendererTest, ImageIsUprightAndMatchesTheCameraProjection) {
+TEST_P(GlRendererTest, ImageIsUprightAndMatchesTheCameraProjection) {
     // A box up and to the right must show in the top-right of the picture, where the camera's
     // own projection puts it (image rows run top-down, screen y bottom-up).
     Camera& camera = addCamera();
@@ -75,7 +83,7 @@ TEST_F(GlRendererTest, ImageIsUprightAndMatchesTheCameraProjection) {
     EXPECT_TRUE(colorNear(image.average(px - 1, kHeight - 1 - py - 1, 3, 3), kClear)) << "upside down";
 }
 
-TEST_F(GlRendererTest, LitFaceTowardsTheSunIsBrighterThanAmbientOnly) {
+TEST_P(GlRendererTest, LitFaceTowardsTheSunIsBrighterThanAmbientOnly) {
     addCamera();
     SceneObject& sun = scene().createObject("Sun");
     sun.node().setRotation(Quat::lookRotation(Vec3::forward())); // shines straight at the box's front face
@@ -89,7 +97,7 @@ TEST_F(GlRendererTest, LitFaceTowardsTheSunIsBrighterThanAmbientOnly) {
     EXPECT_GT(lit.luminance(), 0.9f);
 }
 
-TEST_F(GlRendererTest, SkyPixelsFollowTheSkyGradient) {
+TEST_P(GlRendererTest, SkyPixelsFollowTheSkyGradient) {
     Camera& camera = addCamera({0, 0, 0}, Quat::euler(-10, 0, 0));
     camera.setClearMode(CameraClearMode::Sky);
     auto sky = std::make_shared<SkyMaterial>();
@@ -112,7 +120,12 @@ struct FogCase {
     bool enabled;
 };
 
-class FogTest : public GlRendererTest, public ::testing::WithParamInterface<FogCase> {};
+// Fog is shader arithmetic, so every mode is checked in both kinds of context.
+class FogTest : public GlRendererFixture, public ::testing::WithParamInterface<std::tuple<FogCase, GlApi>> {
+protected:
+    GlApi glApi() const override { return std::get<1>(GetParam()); }
+    static const FogCase& fogCase() { return std::get<0>(GetParam()); }
+};
 
 TEST_P(FogTest, FarBoxBlendsTowardsTheFogColourByDistance) {
     addCamera();
@@ -120,8 +133,8 @@ TEST_P(FogTest, FarBoxBlendsTowardsTheFogColourByDistance) {
     // Front face at `distance`, large enough to fill the sampled centre.
     addBox({0, 0, distance + 0.5f}, unlit(kRed), MeshBuilder::share(MeshBuilder::box({8, 8, 1})));
     FogSettings& fog = renderer().settings().fog;
-    fog.enabled = GetParam().enabled;
-    fog.mode = GetParam().mode;
+    fog.enabled = fogCase().enabled;
+    fog.mode = fogCase().mode;
     fog.color = Color(0.6f, 0.6f, 0.6f);
     fog.startDistance = 5.0f;
     fog.endDistance = 35.0f;
@@ -129,20 +142,24 @@ TEST_P(FogTest, FarBoxBlendsTowardsTheFogColourByDistance) {
     const float visibility = fog.visibility(distance);
     const Color expected = Color::lerp(fog.color, kRed, visibility);
     EXPECT_TRUE(colorNear(centre(renderFrame()), expected, 4.0f / 255.0f)) << "visibility " << visibility;
-    if (GetParam().enabled) {
+    if (fogCase().enabled) {
         EXPECT_LT(visibility, 0.8f);
         EXPECT_GT(visibility, 0.2f);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, FogTest,
-                         ::testing::Values(FogCase{"Off", FogMode::Linear, false},
-                                           FogCase{"Linear", FogMode::Linear, true},
-                                           FogCase{"Exponential", FogMode::Exponential, true},
-                                           FogCase{"ExponentialSquared", FogMode::ExponentialSquared, true}),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, FogTest,
+    ::testing::Combine(::testing::Values(FogCase{"Off", FogMode::Linear, false},
+                                         FogCase{"Linear", FogMode::Linear, true},
+                                         FogCase{"Exponential", FogMode::Exponential, true},
+                                         FogCase{"ExponentialSquared", FogMode::ExponentialSquared, true}),
+                       ::testing::Values(GlApi::Desktop, GlApi::Es)),
+    [](const auto& testInfo) {
+        return std::string(std::get<0>(testInfo.param).name) + "_" + glApiName(std::get<1>(testInfo.param));
+    });
 
-TEST_F(GlRendererTest, DisabledRendererOrInactiveObjectDrawsNothing) {
+TEST_P(GlRendererTest, DisabledRendererOrInactiveObjectDrawsNothing) {
     addCamera();
     MeshRenderer& box = addBox({0, 0, 4}, unlit(kRed));
     box.setEnabled(false);
@@ -157,7 +174,7 @@ TEST_F(GlRendererTest, DisabledRendererOrInactiveObjectDrawsNothing) {
     EXPECT_TRUE(colorNear(centre(renderFrame()), kRed));
 }
 
-TEST_F(GlRendererTest, BrokenOrMissingMeshIsSkippedNotDrawn) {
+TEST_P(GlRendererTest, BrokenOrMissingMeshIsSkippedNotDrawn) {
     addCamera();
     auto broken = std::make_shared<Mesh>(MeshBuilder::box({1, 1, 1}));
     broken->indices[4] = 999;
@@ -174,7 +191,11 @@ struct DrawCallCase {
     int drawCalls;
 };
 
-class DrawCallTest : public GlRendererTest, public ::testing::WithParamInterface<DrawCallCase> {};
+// Draw calls are counted on our side of the API, the same in either context: desktop only.
+class DrawCallTest : public GlRendererFixture, public ::testing::WithParamInterface<DrawCallCase> {
+protected:
+    GlApi glApi() const override { return GlApi::Desktop; }
+};
 
 TEST_P(DrawCallTest, CountsOneDrawPerBatch) {
     addCamera();
@@ -253,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
                      2}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-TEST_F(GlRendererTest, BillboardTurnsToFaceTheCamera) {
+TEST_P(GlRendererTest, BillboardTurnsToFaceTheCamera) {
     // Looking along +X, a quad lying in the world's XY plane would be edge-on and invisible.
     addCamera({0, 0, 0}, Quat::euler(0, 90, 0));
     SceneObject& o = scene().createObject("Billboard");
@@ -264,7 +285,7 @@ TEST_F(GlRendererTest, BillboardTurnsToFaceTheCamera) {
     EXPECT_TRUE(colorNear(centre(renderFrame()), kRed));
 }
 
-TEST_F(GlRendererTest, TextLabelDrawsGlyphsTheRightWayUp) {
+TEST_P(GlRendererTest, TextLabelDrawsGlyphsTheRightWayUp) {
     // "T" has its ink at the top: the top half of the label must hold more of it than the bottom.
     addCamera();
     SceneObject& o = scene().createObject("Label");
@@ -287,7 +308,7 @@ TEST_F(GlRendererTest, TextLabelDrawsGlyphsTheRightWayUp) {
     EXPECT_GT(top, bottom * 1.5f);
 }
 
-TEST_F(GlRendererTest, ShowcaseStaysWithinTheDrawCallBudget) {
+TEST_P(GlRendererTest, ShowcaseStaysWithinTheDrawCallBudget) {
     const RenderShowcase show = RenderShowcase::build(scene(), renderer().settings());
     for (int i = 0; i < 10; ++i) {
         show.animate(static_cast<float>(i) / 60.0f);
@@ -298,6 +319,9 @@ TEST_F(GlRendererTest, ShowcaseStaysWithinTheDrawCallBudget) {
     EXPECT_GT(stats.dynamicDrawables, 3);
     EXPECT_LT(stats.drawCalls, 150);
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, GlRendererTest, ::testing::Values(GlApi::Desktop, GlApi::Es),
+                         [](const auto& testInfo) { return glApiName(testInfo.param); });
 
 } // namespace
 } // namespace kr::test

@@ -9,17 +9,21 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace kr::test {
 
-// One hidden offscreen window (Mesa EGL + llvmpipe, no display) shared by a suite; every test
-// gets a fresh engine and GL renderer on it.
+// A hidden offscreen window (Mesa EGL + llvmpipe, no display) of the kind of context glApi() names,
+// with a fresh engine and GL renderer on it for every test.
 class OffscreenGl : public ::testing::Test {
 public:
     static constexpr int kWidth = 96;
     static constexpr int kHeight = 128;
 
-    static void SetUpTestSuite() {
+protected:
+    virtual GlApi glApi() const = 0;
+
+    void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         WindowSettings settings;
         settings.width = kWidth;
@@ -27,24 +31,22 @@ public:
         settings.hidden = true;
         settings.vsync = false;
         settings.highDpi = false;
+        settings.api = glApi();
         std::string error;
-        window() = Window::open(settings, &error);
-        ASSERT_NE(window(), nullptr) << error;
-    }
-    static void TearDownTestSuite() { window().reset(); }
-
-protected:
-    void SetUp() override {
-        ASSERT_NE(window(), nullptr);
-        std::string error;
+        window_ = Window::open(settings, &error);
+        ASSERT_NE(window_, nullptr) << error;
         auto backend = GlRenderBackend::create(Window::glLoader(), &error);
         ASSERT_NE(backend, nullptr) << error;
+        ASSERT_EQ(backend->isEs(), glApi() == GlApi::Es) << "the context is not the kind asked for";
         gl_ = backend.get();
         engine_ = std::make_unique<Engine>();
         renderer_ = &engine_->addService<Renderer>(std::move(backend));
         renderer_->setOutputSize(kWidth, kHeight);
     }
-    void TearDown() override { engine_.reset(); }
+    void TearDown() override {
+        engine_.reset();
+        window_.reset();
+    }
 
     Engine& engine() { return *engine_; }
     Scene& scene() { return engine_->scene(); }
@@ -58,15 +60,15 @@ protected:
         return image;
     }
 
-    static std::unique_ptr<Window>& window() {
-        static std::unique_ptr<Window> shared;
-        return shared;
-    }
-
 private:
+    std::unique_ptr<Window> window_;
     std::unique_ptr<Engine> engine_;
     Renderer* renderer_ = nullptr;
     GlRenderBackend* gl_ = nullptr;
 };
+
+inline std::string glApiName(GlApi api) {
+    return api == GlApi::Es ? "Es" : "Desktop";
+}
 
 } // namespace kr::test
