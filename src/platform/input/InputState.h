@@ -11,6 +11,8 @@ struct PointerInput {
     bool pressed = false;  // went down this frame
     bool released = false; // went up this frame (a tap inside one frame sets both)
     bool held = false;     // down at the end of the frame
+    // The press began on the UI: it is the UI's until it is released, and nothing else reads it.
+    bool consumedByUi = false;
 };
 
 // Everything the game reads from the player in one frame. Plain data: the window, an input script
