@@ -1,14 +1,14 @@
 #pragma once
 
 #include "platform/math/Color.h"
+#include "platform/render/Font.h"
+#include "platform/render/TextLabel3D.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kr {
-
-class Font;
 
 // One piece of a label's text with a single size, or one inline picture.
 struct TextRun {
@@ -18,8 +18,6 @@ struct TextRun {
 
     bool operator==(const TextRun&) const = default;
 };
-
-enum class TextAlignment { Left, Center, Right };
 
 // A text of the UI. The text may carry rich-text tags: <size=N>…</size> sets an absolute size for
 // what it encloses, <sprite=N> places picture N of the sprite sheet inline (the coin icon). A tag
@@ -31,7 +29,9 @@ public:
     float fontSize = 36.0f;
     Color color = Color::white();
     TextAlignment alignment = TextAlignment::Center;
-    const Font* font = nullptr;
+    FontPtr font; // null: the default font
+    // The pictures of <sprite=N>, by N; a missing one leaves its square empty.
+    std::vector<TexturePtr> sprites;
 
     // The runs of `text` at `fontSize`, neighbours of the same size merged.
     std::vector<TextRun> runs() const { return parse(text, fontSize); }

@@ -2,6 +2,8 @@
 
 #include "platform/input/Input.h"
 #include "platform/input/InputState.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/UiBatcher.h"
 
 #include <cmath>
 
@@ -101,6 +103,15 @@ void UiCanvas::attach(Input& input) {
     input.setPointerRouter([canvas = std::weak_ptr<UiCanvas*>(alive_)](InputState& state) {
         if (const std::shared_ptr<UiCanvas*> alive = canvas.lock()) {
             (*alive)->routePointer(state);
+        }
+    });
+}
+
+void UiCanvas::attach(Renderer& renderer) {
+    renderer.setOverlay([canvas = std::weak_ptr<UiCanvas*>(alive_)](RenderFrame& frame) {
+        if (const std::shared_ptr<UiCanvas*> alive = canvas.lock()) {
+            (*alive)->setWindowSize(frame.width, frame.height);
+            UiBatcher::append(**alive, frame);
         }
     });
 }

@@ -9,6 +9,7 @@ namespace kr {
 
 struct InputState;
 class Input;
+class Renderer;
 
 // The screen-space UI, drawn after the 3-D scene. It is authored at a reference resolution and
 // scaled to the window by its width, its height or a blend of both (matchWidthOrHeight 0 = width,
@@ -45,6 +46,8 @@ public:
     // Routes every frame's input of that service from now on. Either may go away first: a router
     // left behind by a destroyed canvas does nothing.
     void attach(Input& input);
+    // Draws the canvas over every frame of that renderer, at the renderer's output size.
+    void attach(Renderer& renderer);
 
 private:
     UiRect* hoveredButton_ = nullptr;

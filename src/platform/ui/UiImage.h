@@ -1,17 +1,16 @@
 #pragma once
 
 #include "platform/math/Color.h"
+#include "platform/render/Texture.h"
 
 namespace kr {
-
-class Texture;
 
 // A coloured quad of the UI, optionally showing a texture. fillAmount in [0, 1] cuts the quad
 // horizontally from the left (progress bars). A raycast target takes the pointer, so a panel
 // keeps presses from reaching the buttons drawn under it.
 struct UiImage {
     Color color = Color::white();
-    const Texture* texture = nullptr;
+    TexturePtr texture; // null: a plain coloured quad
     float fillAmount = 1.0f;
     bool raycastTarget = true;
 
