@@ -11,7 +11,8 @@ namespace kr {
 namespace {
 
 bool takesPointer(const UiRect& rect) {
-    return rect.findButton() != nullptr || (rect.findImage() != nullptr && rect.findImage()->raycastTarget);
+    return rect.findButton() != nullptr || rect.findTextInput() != nullptr ||
+           (rect.findImage() != nullptr && rect.findImage()->raycastTarget);
 }
 
 // Later children draw over earlier ones, so the last hit in draw order is the top-most.
@@ -78,6 +79,8 @@ void UiCanvas::routePointer(InputState& state) {
         }
     }
     if (pointer.pressed) {
+        focus(hit != nullptr && hit->findTextInput() != nullptr && hit->interactableInHierarchy() ? hit
+                                                                                                  : nullptr);
         pressCaptured_ = hit != nullptr;
         pressedButton_ = over;
         if (over != nullptr) {
@@ -85,6 +88,9 @@ void UiCanvas::routePointer(InputState& state) {
         }
     }
     pointer.consumedByUi = pressCaptured_;
+    if (focused_ != nullptr && focused_->activeInHierarchy() && !state.typedText.empty()) {
+        focused_->findTextInput()->type(state.typedText);
+    }
     if (pointer.released || !pointer.held) {
         if (pointer.released && pressedButton_ != nullptr) {
             UiRect* pressed = pressedButton_;
@@ -96,6 +102,16 @@ void UiCanvas::routePointer(InputState& state) {
         }
         pressedButton_ = nullptr;
         pressCaptured_ = false;
+    }
+}
+
+void UiCanvas::focus(UiRect* field) {
+    if (focused_ != nullptr && focused_ != field) {
+        focused_->findTextInput()->setFocused(false);
+    }
+    focused_ = field;
+    if (field != nullptr) {
+        field->findTextInput()->setFocused(true);
     }
 }
 

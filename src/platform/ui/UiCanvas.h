@@ -18,7 +18,8 @@ class Renderer;
 // It also routes the pointer: the top-most active button under it gets enter, exit, down and up, and
 // a click when a press is released over the button it began on. A press that begins on the UI (a
 // button, or an image that takes the pointer) is marked consumed in the input state until it ends,
-// so the same finger does not also steer.
+// so the same finger does not also steer. A press on a text field focuses it (a press elsewhere takes
+// the focus away) and the frame's typing goes to the focused field.
 class UiCanvas {
 public:
     static constexpr Vec2 kReferenceResolution{1080.0f, 1920.0f};
@@ -52,6 +53,8 @@ public:
 private:
     UiRect* hoveredButton_ = nullptr;
     UiRect* pressedButton_ = nullptr;
+    UiRect* focused_ = nullptr; // the text field that takes the typing
+    void focus(UiRect* field);
     bool pressCaptured_ = false;
     std::shared_ptr<UiCanvas*> alive_ = std::make_shared<UiCanvas*>(this);
     Vec2 window_{540.0f, 960.0f};

@@ -47,6 +47,9 @@ UiGroup& UiRect::group() {
 TextLabel& UiRect::label() {
     return ensure(label_);
 }
+TextInput& UiRect::textInput() {
+    return ensure(textInput_);
+}
 
 bool UiRect::activeInHierarchy() const {
     for (const UiRect* rect = this; rect != nullptr; rect = rect->parent_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/math/Vec2.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiGroup.h"
@@ -56,10 +57,12 @@ public:
     UiButton& button();
     UiGroup& group();
     TextLabel& label();
+    TextInput& textInput();
     UiImage* findImage() const { return image_.get(); }
     UiButton* findButton() const { return button_.get(); }
     UiGroup* findGroup() const { return group_.get(); }
     TextLabel* findLabel() const { return label_.get(); }
+    TextInput* findTextInput() const { return textInput_.get(); }
 
     bool activeInHierarchy() const;
     // Product of the group alphas from the canvas down to this rect.
@@ -100,6 +103,7 @@ private:
     std::unique_ptr<UiButton> button_;
     std::unique_ptr<UiGroup> group_;
     std::unique_ptr<TextLabel> label_;
+    std::unique_ptr<TextInput> textInput_;
 };
 
 } // namespace kr
