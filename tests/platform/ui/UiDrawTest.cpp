@@ -1,4 +1,5 @@
 #include "platform/render/RenderFrame.h"
+#include "platform/render/TextureBuilder.h"
 #include "platform/ui/UiBatcher.h"
 #include "platform/ui/UiCanvas.h"
 
@@ -59,6 +60,39 @@ TEST(UiDrawTest, FillAmountCutsTheQuadAndGroupAlphaFadesIt) {
         EXPECT_FLOAT_EQ(v.color.a, 0.4f);
     }
     EXPECT_FLOAT_EQ(right, 340.0f + 100.0f);
+}
+
+TEST(UiDrawTest, AnInlinePictureIsASquareOfItsRunsSizeInTheLine) {
+    UiCanvas canvas;
+    canvas.setWindowSize(540, 960); // half scale
+    UiRect& rect = canvas.root().addChild("reward");
+    rect.sizeDelta = {800, 200};
+    TextLabel& label = rect.label();
+    label.text = "+5<size=80><sprite=0></size><sprite=1>";
+    label.sprites = {TextureBuilder::softCircle(8)}; // no picture 1: its square stays empty
+    RenderFrame frame;
+    UiBatcher::append(canvas, frame);
+    ASSERT_EQ(frame.overlay.size(), 2u);
+    const DrawCommand& coin = frame.overlay[1];
+    EXPECT_EQ(coin.texture, label.sprites[0]);
+    ASSERT_EQ(coin.count, 6u);
+    Vec2 min{1e9f, 1e9f};
+    Vec2 max{-1e9f, -1e9f};
+    for (uint32_t i = coin.first; i < coin.first + coin.count; ++i) {
+        const Vec3 p = frame.overlayVertices[i].position;
+        min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+        max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+    }
+    EXPECT_FLOAT_EQ(max.x - min.x, 40.0f);
+    EXPECT_FLOAT_EQ(max.y - min.y, 40.0f);
+    // After the digits' glyphs, and the line (text, coin and the empty square) centred on the rect.
+    float digitsRight = 0.0f;
+    for (uint32_t i = 0; i < frame.overlay[0].count; ++i) {
+        digitsRight = std::max(digitsRight, frame.overlayVertices[i].position.x);
+    }
+    EXPECT_GE(min.x, digitsRight - 1.0f);
+    EXPECT_GT(min.x, 270.0f - 40.0f);
+    EXPECT_LT(max.x, 270.0f + 40.0f);
 }
 
 } // namespace

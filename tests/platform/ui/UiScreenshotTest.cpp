@@ -4,6 +4,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PngWriter.h"
+#include "platform/render/TextureBuilder.h"
 #include "platform/ui/UiCanvas.h"
 
 #include <cstdlib>
@@ -36,13 +37,15 @@ TEST_F(UiScreenshotTest, WidgetsDrawAtTheirScreenRectsWithoutASceneCamera) {
     UiRect& title = canvas.root().addChild("title");
     title.anchoredPosition = {0, 300};
     title.sizeDelta = {1080, 300};
-    title.label().text = "<size=200>88</size>";
+    title.label().text = "<size=200>88<sprite=0></size>";
+    const Color gold(1.0f, 0.8f, 0.1f);
+    title.label().sprites = {TextureBuilder::checker(4, 1, gold, gold)}; // the coin
 
     const Image image = renderFrame();
     if (const char* path = std::getenv("KARTRACE_UI_SCREENSHOT")) {
         PngWriter::write(image, path);
     }
-    EXPECT_EQ(renderer().stats().drawCalls, 2); // the plain quads, then the glyphs
+    EXPECT_EQ(renderer().stats().drawCalls, 3); // the plain quads, the glyphs, the coin
     // Top row first: y = 127 is the bottom row.
     const Color red = image.pixel(10, 120);
     EXPECT_GT(red.r, 0.8f);
@@ -60,6 +63,9 @@ TEST_F(UiScreenshotTest, WidgetsDrawAtTheirScreenRectsWithoutASceneCamera) {
         }
     }
     EXPECT_GT(white, 40) << "the title's digits";
+    const Color coin = image.pixel(60, 38); // right of the digits, as tall as they are
+    EXPECT_GT(coin.r, 0.9f);
+    EXPECT_LT(coin.b, 0.3f);
 }
 
 TEST_F(UiScreenshotTest, TheUiCoversTheSceneInFrontOfTheCamera) {
