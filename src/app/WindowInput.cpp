@@ -14,6 +14,7 @@ InputState WindowInput::read(const Window& window) {
     state.pointer.held = pointer.held;
     state.keyBPressed = window.keyboard().pressed(keys::B);
     state.keyGPressed = window.keyboard().pressed(keys::G);
+    state.typedText = window.events().typed;
     if (window.drawableWidth() > 0 && window.drawableHeight() > 0) {
         state.screenWidth = window.drawableWidth();
         state.screenHeight = window.drawableHeight();

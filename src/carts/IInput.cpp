@@ -35,14 +35,18 @@ Vec2 IInput::worldOffsetOf(const InputState& state, Vec2 pixel) {
     return {(pixel.x - halfWidth) * unitsPerPixel, (pixel.y - halfHeight) * unitsPerPixel};
 }
 
+// A press the UI took (a button, a panel) is not the game's: it neither steers nor opens the glider.
 bool IInput::GetButtonDown() {
-    return currentState().pointer.pressed;
+    const PointerInput pointer = currentState().pointer;
+    return pointer.pressed && !pointer.consumedByUi;
 }
 bool IInput::GetButtonUp() {
-    return currentState().pointer.released;
+    const PointerInput pointer = currentState().pointer;
+    return pointer.released && !pointer.consumedByUi;
 }
 bool IInput::GetButton() {
-    return currentState().pointer.held;
+    const PointerInput pointer = currentState().pointer;
+    return pointer.held && !pointer.consumedByUi;
 }
 bool IInput::GetKeyDownB() {
     return currentState().keyBPressed;

@@ -1,5 +1,7 @@
 #include "KartFixture.h"
 
+#include "platform/ui/UiCanvas.h"
+
 #include <cmath>
 
 namespace kr::test {
@@ -51,6 +53,37 @@ TEST_F(PlayerSteeringTest, TheSidewaysCorrectionOfAStepUsesTheKartsOffsetAtThatS
         EXPECT_NEAR(lateralSpeed(), player().steeringAmount * (-5.0f - offset), 0.05f)
             << "frame of " << frame * 60.0 << " steps, offset " << offset;
     }
+}
+
+TEST_F(PlayerSteeringTest, ADragThatBeganOnAButtonDoesNotSteer) {
+    // A 200x200 pixel button on the screen's centre (the 540x960 window scales the canvas by half).
+    UiCanvas canvas;
+    canvas.attach(Input::of(engine()));
+    UiRect& rect = canvas.root().addChild("button");
+    rect.sizeDelta = {400.0f, 400.0f};
+    int clicks = 0;
+    rect.button().onClick += [&clicks] { ++clicks; };
+    // The window hands each frame's input to the input service as a whole.
+    const auto drag = [this](float worldX, bool held) {
+        pointer(worldX, held);
+        Input::of(engine()).setState(input());
+        runFrames(1);
+    };
+    placePlayer(100.0f);
+    drag(0.0f, true);
+    drag(-1.0f, true);
+    drag(-1.0f, true);
+    EXPECT_FLOAT_EQ(player().targetSteeringPosition, 0.0f);
+    drag(0.0f, true);
+    drag(0.0f, false);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FLOAT_EQ(player().targetSteeringPosition, 0.0f);
+
+    // The same drag begun beside the button steers.
+    drag(0.2f, true);
+    drag(-0.8f, true);
+    EXPECT_FLOAT_EQ(player().targetSteeringPosition, -5.0f);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(PlayerSteeringTest, ALaneSwitchKeepsTheSidewaysMotionUntilAndAfterTheBranchIsTakenOver) {

@@ -14,12 +14,24 @@ Input* Input::current() {
     return engine != nullptr ? engine->service<Input>() : nullptr;
 }
 
+void Input::setState(const InputState& state) {
+    state_ = state;
+    route();
+}
+
+void Input::route() {
+    if (router_) {
+        router_(state_);
+    }
+}
+
 void Input::setSource(std::shared_ptr<InputSource> source) {
     source_ = std::move(source);
     if (source_ != nullptr) {
         state_.clearEdges();
         source_->fill(state_);
     }
+    route();
 }
 
 void Input::onEndOfFrame() {
@@ -27,6 +39,7 @@ void Input::onEndOfFrame() {
     if (source_ != nullptr) {
         source_->fill(state_);
     }
+    route();
 }
 
 } // namespace kr

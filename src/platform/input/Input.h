@@ -3,6 +3,7 @@
 #include "platform/input/InputState.h"
 #include "platform/scene/EngineService.h"
 
+#include <functional>
 #include <memory>
 
 namespace kr {
@@ -23,18 +24,25 @@ public:
 
     const InputState& state() const { return state_; }
     // Replaces the whole state for the coming frame (the window does this once per frame).
-    void setState(const InputState& state) { state_ = state; }
+    void setState(const InputState& state);
     InputState& mutableState() { return state_; }
 
     // The source drives every later frame; it is asked for the first of them at once. Null removes it.
     void setSource(std::shared_ptr<InputSource> source);
     InputSource* source() const { return source_.get(); }
 
+    // Sees every new frame's input before anyone reads it (the UI claims the presses it takes).
+    // An empty function removes it.
+    void setPointerRouter(std::function<void(InputState&)> router) { router_ = std::move(router); }
+
     void onEndOfFrame() override;
 
 private:
     InputState state_;
     std::shared_ptr<InputSource> source_;
+    std::function<void(InputState&)> router_;
+
+    void route();
 };
 
 } // namespace kr

@@ -2,6 +2,8 @@
 
 #include "platform/math/Vec2.h"
 
+#include <string>
+
 namespace kr {
 
 // The primary pointer of one frame: the mouse with its left button, or the first finger. Position is
@@ -11,6 +13,8 @@ struct PointerInput {
     bool pressed = false;  // went down this frame
     bool released = false; // went up this frame (a tap inside one frame sets both)
     bool held = false;     // down at the end of the frame
+    // The press began on the UI: it is the UI's until it is released, and nothing else reads it.
+    bool consumedByUi = false;
 };
 
 // Everything the game reads from the player in one frame. Plain data: the window, an input script
@@ -19,6 +23,8 @@ struct InputState {
     PointerInput pointer;
     bool keyBPressed = false; // developer control: clear the key-value store
     bool keyGPressed = false; // developer control: a rocket hit on every kart
+    // What was typed this frame, UTF-8, in order, with '\b' for each press of backspace.
+    std::string typedText;
     // The screen the pointer lives on, in pixels. Headless runs keep the portrait default.
     int screenWidth = 540;
     int screenHeight = 960;
@@ -29,6 +35,7 @@ struct InputState {
         pointer.released = false;
         keyBPressed = false;
         keyGPressed = false;
+        typedText.clear();
     }
 };
 

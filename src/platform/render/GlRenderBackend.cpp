@@ -198,6 +198,32 @@ int GlRenderBackend::drawDynamic(const DrawCommand& command) {
     return 1;
 }
 
+int GlRenderBackend::drawOverlay(const RenderFrame& frame) {
+    if (frame.overlay.empty()) {
+        return 0;
+    }
+    // The scene's triangles are drawn: the buffer can take the overlay's now.
+    gl_.BindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_);
+    gl_.BufferData(GL_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(frame.overlayVertices.size() * sizeof(DynamicVertex)),
+                   frame.overlayVertices.data(), GL_STREAM_DRAW);
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.Enable(GL_BLEND);
+    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    dynamicProgram_->use();
+    const Mat4 pixels = Mat4::orthographic(0.0f, static_cast<float>(frame.width), 0.0f,
+                                           static_cast<float>(frame.height), -1.0f, 1.0f);
+    gl_.UniformMatrix4fv(dynamicProgram_->uniform("uViewProjection"), 1, GL_FALSE, pixels.data());
+    gl_.Uniform4f(dynamicProgram_->uniform("uFog"), 0.0f, 0.0f, 0.0f, 0.0f);
+    gl_.Uniform1f(dynamicProgram_->uniform("uAdditive"), 0.0f);
+    int calls = 0;
+    for (const DrawCommand& command : frame.overlay) {
+        calls += drawDynamic(command);
+    }
+    gl_.Enable(GL_DEPTH_TEST);
+    return calls;
+}
+
 int GlRenderBackend::draw(const RenderFrame& frame) {
     int calls = 0;
     clear(frame.width, frame.height, frame.clearColor);
@@ -247,6 +273,7 @@ int GlRenderBackend::draw(const RenderFrame& frame) {
         }
         calls += command.mesh ? drawMeshes(frame, command) : drawDynamic(command);
     }
+    calls += drawOverlay(frame);
     gl_.DepthMask(GL_TRUE);
     gl_.Disable(GL_BLEND);
     gl_.BindVertexArray(0);

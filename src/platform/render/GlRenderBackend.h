@@ -37,6 +37,7 @@ private:
     void setSurfaceUniforms(const GlProgram& program, const RenderFrame& frame, bool additive);
     int drawMeshes(const RenderFrame& frame, const DrawCommand& command);
     int drawDynamic(const DrawCommand& command);
+    int drawOverlay(const RenderFrame& frame);
     void bindTexture(const TexturePtr& texture);
     void setCulling(bool doubleSided);
 

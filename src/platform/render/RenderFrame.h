@@ -54,12 +54,17 @@ struct RenderFrame {
     std::vector<DynamicVertex> dynamicVertices;
     std::vector<DrawCommand> opaque;
     std::vector<DrawCommand> blended; // back to front
+    // The screen-space UI, drawn last without depth in window pixels (origin bottom-left), in order.
+    std::vector<DynamicVertex> overlayVertices;
+    std::vector<DrawCommand> overlay;
 
     void clearLists() {
         instances.clear();
         dynamicVertices.clear();
         opaque.clear();
         blended.clear();
+        overlayVertices.clear();
+        overlay.clear();
     }
 };
 

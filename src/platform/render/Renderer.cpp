@@ -31,10 +31,23 @@ void Renderer::render(Scene& scene) {
     }
     const Camera* camera = Camera::main();
     if (camera == nullptr) {
-        backend_->clear(width_, height_, Color::black());
+        if (!overlay_) {
+            backend_->clear(width_, height_, Color::black());
+            return;
+        }
+        // Screens without a scene camera (a loading screen) still show their UI on black.
+        frame_ = RenderFrame{};
+        frame_.width = width_;
+        frame_.height = height_;
+        frame_.clearColor = Color::black();
+        overlay_(frame_);
+        stats_.drawCalls = backend_->draw(frame_);
         return;
     }
     builder_.build(scene, *camera, settings_, width_, height_, frame_, stats_);
+    if (overlay_) {
+        overlay_(frame_);
+    }
     stats_.drawCalls = backend_->draw(frame_);
 }
 

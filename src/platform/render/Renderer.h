@@ -7,6 +7,7 @@
 #include "platform/render/RenderStats.h"
 #include "platform/scene/EngineService.h"
 
+#include <functional>
 #include <memory>
 
 namespace kr {
@@ -47,6 +48,9 @@ public:
     // Draws `scene` from its main camera now.
     void render(Scene& scene);
 
+    // Adds the screen-space layer (the UI) to every frame after the scene. Empty removes it.
+    void setOverlay(std::function<void(RenderFrame&)> overlay) { overlay_ = std::move(overlay); }
+
     const RenderStats& stats() const { return stats_; }
     // The last frame, top row first; empty for the null renderer. Read it before swapping buffers.
     Image readPixels();
@@ -57,6 +61,7 @@ private:
     RenderFrameBuilder builder_;
     RenderFrame frame_;
     RenderStats stats_;
+    std::function<void(RenderFrame&)> overlay_;
     int width_ = 540;
     int height_ = 960;
     bool enabled_ = true;

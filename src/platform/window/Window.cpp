@@ -152,7 +152,13 @@ void Window::handleEvent(const SDL_Event& event) {
     case SDL_APP_TERMINATING:
         events_.quit = true;
         break;
+    case SDL_TEXTINPUT:
+        events_.typed += event.text.text;
+        break;
     case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_BACKSPACE) {
+            events_.typed += '\b';
+        }
         if (event.key.repeat == 0) {
             keyboard_.press(event.key.keysym.sym);
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace kr {
 
 // What happened to the window during the last frame.
@@ -11,6 +13,8 @@ struct WindowEvents {
     bool focusGained = false;
     bool minimized = false;
     bool restored = false;
+    // Text typed during the frame, UTF-8 in order, '\b' for each backspace (held ones repeat).
+    std::string typed;
 };
 
 } // namespace kr

@@ -145,6 +145,24 @@ TEST_F(WindowInputTest, KeysReportPressHoldReleaseAndEscape) {
     EXPECT_FALSE(window()->events().escape);
 }
 
+TEST_F(WindowInputTest, TypingArrivesInOrderWithBackspacesAndLastsOneFrame) {
+    const auto text = [](const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        SDL_strlcpy(e.text.text, utf8, sizeof(e.text.text));
+        SDL_PushEvent(&e);
+    };
+    text("A\xC3\xA9");
+    key(SDL_KEYDOWN, SDLK_BACKSPACE);
+    key(SDL_KEYDOWN, SDLK_BACKSPACE, 1); // a held backspace keeps deleting
+    key(SDL_KEYUP, SDLK_BACKSPACE);
+    text("b");
+    pump();
+    EXPECT_EQ(window()->events().typed, "A\xC3\xA9\b\bb");
+    pump();
+    EXPECT_EQ(window()->events().typed, "");
+}
+
 TEST_F(WindowInputTest, LosingFocusLetsGoOfEverything) {
     mouse(SDL_MOUSEBUTTONDOWN, 5, 5);
     key(SDL_KEYDOWN, SDLK_g);

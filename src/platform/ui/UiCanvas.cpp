@@ -1,0 +1,135 @@
+#include "platform/ui/UiCanvas.h"
+
+#include "platform/input/Input.h"
+#include "platform/input/InputState.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/UiBatcher.h"
+
+#include <cmath>
+
+namespace kr {
+namespace {
+
+bool takesPointer(const UiRect& rect) {
+    return rect.findButton() != nullptr || rect.findTextInput() != nullptr ||
+           (rect.findImage() != nullptr && rect.findImage()->raycastTarget);
+}
+
+// Later children draw over earlier ones, so the last hit in draw order is the top-most.
+void raycastInto(UiRect& rect, Vec2 point, UiRect*& hit) {
+    if (!rect.active || (rect.findGroup() != nullptr && !rect.findGroup()->blocksRaycasts)) {
+        return;
+    }
+    if (takesPointer(rect) && rect.screenRect().contains(point)) {
+        hit = &rect;
+    }
+    for (const auto& child : rect.children()) {
+        raycastInto(*child, point, hit);
+    }
+}
+
+UiButton* usableButton(UiRect* rect) {
+    if (rect == nullptr || rect->findButton() == nullptr || !rect->findButton()->interactable ||
+        !rect->interactableInHierarchy()) {
+        return nullptr;
+    }
+    return rect->findButton();
+}
+
+} // namespace
+
+UiCanvas::UiCanvas() : root_(new UiRect(*this, nullptr, "Canvas")) {}
+
+void UiCanvas::setWindowSize(int width, int height) {
+    window_ = {static_cast<float>(width), static_cast<float>(height)};
+}
+
+float UiCanvas::scaleFactor() const {
+    if (window_.x <= 0.0f || window_.y <= 0.0f) {
+        return 1.0f; // a minimised window: keep the layout finite
+    }
+    const float byWidth = std::log2(window_.x / kReferenceResolution.x);
+    const float byHeight = std::log2(window_.y / kReferenceResolution.y);
+    return std::exp2(byWidth + (byHeight - byWidth) * match_);
+}
+
+Vec2 UiCanvas::size() const {
+    return window_ / scaleFactor();
+}
+
+UiRect* UiCanvas::raycast(Vec2 screenPoint) const {
+    UiRect* hit = nullptr;
+    raycastInto(*root_, screenPoint, hit);
+    return hit;
+}
+
+void UiCanvas::routePointer(InputState& state) {
+    setWindowSize(state.screenWidth, state.screenHeight);
+    PointerInput& pointer = state.pointer;
+    UiRect* hit = raycast(pointer.position);
+    UiRect* over = usableButton(hit) != nullptr ? hit : nullptr;
+
+    if (over != hoveredButton_) {
+        if (hoveredButton_ != nullptr) {
+            hoveredButton_->findButton()->onPointerExit.invoke();
+        }
+        hoveredButton_ = over;
+        if (over != nullptr) {
+            over->findButton()->onPointerEnter.invoke();
+        }
+    }
+    if (pointer.pressed) {
+        focus(hit != nullptr && hit->findTextInput() != nullptr && hit->interactableInHierarchy() ? hit
+                                                                                                  : nullptr);
+        pressCaptured_ = hit != nullptr;
+        pressedButton_ = over;
+        if (over != nullptr) {
+            over->findButton()->onPointerDown.invoke();
+        }
+    }
+    pointer.consumedByUi = pressCaptured_;
+    if (focused_ != nullptr && focused_->activeInHierarchy() && !state.typedText.empty()) {
+        focused_->findTextInput()->type(state.typedText);
+    }
+    if (pointer.released || !pointer.held) {
+        if (pointer.released && pressedButton_ != nullptr) {
+            UiRect* pressed = pressedButton_;
+            pressedButton_ = nullptr;
+            pressed->findButton()->onPointerUp.invoke();
+            if (pressed == over) {
+                pressed->findButton()->Click();
+            }
+        }
+        pressedButton_ = nullptr;
+        pressCaptured_ = false;
+    }
+}
+
+void UiCanvas::focus(UiRect* field) {
+    if (focused_ != nullptr && focused_ != field) {
+        focused_->findTextInput()->setFocused(false);
+    }
+    focused_ = field;
+    if (field != nullptr) {
+        field->findTextInput()->setFocused(true);
+    }
+}
+
+void UiCanvas::attach(Input& input) {
+    input.setPointerRouter([canvas = std::weak_ptr<UiCanvas*>(alive_)](InputState& state) {
+        if (const std::shared_ptr<UiCanvas*> alive = canvas.lock()) {
+            (*alive)->routePointer(state);
+        }
+    });
+}
+
+void UiCanvas::attach(Renderer& renderer) {
+    renderer.setOverlay([canvas = std::weak_ptr<UiCanvas*>(alive_)](RenderFrame& frame) {
+        if (const std::shared_ptr<UiCanvas*> alive = canvas.lock()) {
+            (*alive)->setWindowSize(frame.width, frame.height);
+            UiBatcher::append(**alive, frame);
+        }
+    });
+}
+
+} // namespace kr

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/math/Vec2.h"
+#include "platform/ui/UiRect.h"
+
+#include <memory>
+
+namespace kr {
+
+struct InputState;
+class Input;
+class Renderer;
+
+// The screen-space UI, drawn after the 3-D scene. It is authored at a reference resolution and
+// scaled to the window by its width, its height or a blend of both (matchWidthOrHeight 0 = width,
+// 1 = height), so a layout made for the reference portrait screen keeps its proportions on others.
+//
+// It also routes the pointer: the top-most active button under it gets enter, exit, down and up, and
+// a click when a press is released over the button it began on. A press that begins on the UI (a
+// button, or an image that takes the pointer) is marked consumed in the input state until it ends,
+// so the same finger does not also steer. A press on a text field focuses it (a press elsewhere takes
+// the focus away) and the frame's typing goes to the focused field.
+class UiCanvas {
+public:
+    static constexpr Vec2 kReferenceResolution{1080.0f, 1920.0f};
+
+    UiCanvas();
+    UiCanvas(const UiCanvas&) = delete;
+    UiCanvas& operator=(const UiCanvas&) = delete;
+
+    void setWindowSize(int width, int height);
+    void setMatchWidthOrHeight(float match) { match_ = match; }
+    Vec2 windowSize() const { return window_; }
+    // Window pixels per canvas unit.
+    float scaleFactor() const;
+    // The window in canvas units.
+    Vec2 size() const;
+
+    UiRect& root() { return *root_; }
+    const UiRect& root() const { return *root_; }
+
+    // The top-most active rect under the screen point that takes the pointer, or null.
+    UiRect* raycast(Vec2 screenPoint) const;
+    // Delivers one frame of pointer input to the buttons and marks the state's pointer as consumed
+    // while a press that began on the UI lasts. Takes the window size from the state.
+    void routePointer(InputState& state);
+    // Routes every frame's input of that service from now on. Either may go away first: a router
+    // left behind by a destroyed canvas does nothing.
+    void attach(Input& input);
+    // Draws the canvas over every frame of that renderer, at the renderer's output size.
+    void attach(Renderer& renderer);
+
+private:
+    UiRect* hoveredButton_ = nullptr;
+    UiRect* pressedButton_ = nullptr;
+    UiRect* focused_ = nullptr; // the text field that takes the typing
+    void focus(UiRect* field);
+    bool pressCaptured_ = false;
+    std::shared_ptr<UiCanvas*> alive_ = std::make_shared<UiCanvas*>(this);
+    Vec2 window_{540.0f, 960.0f};
+    float match_ = 0.0f;
+    std::unique_ptr<UiRect> root_;
+};
+
+} // namespace kr

@@ -1,0 +1,99 @@
+#include "platform/render/RenderFrame.h"
+#include "platform/render/TextureBuilder.h"
+#include "platform/ui/UiBatcher.h"
+#include "platform/ui/UiCanvas.h"
+
+#include <gtest/gtest.h>
+
+namespace kr {
+namespace {
+
+UiRect& image(UiRect& parent, Vec2 offset, Vec2 size, Color color) {
+    UiRect& rect = parent.addChild("image");
+    rect.anchoredPosition = offset;
+    rect.sizeDelta = size;
+    rect.image().color = color;
+    return rect;
+}
+
+TEST(UiDrawTest, NeighbouringQuadsOfOneTextureShareADrawAndHiddenRectsDrawNothing) {
+    UiCanvas canvas;
+    canvas.setWindowSize(540, 960);
+    UiRect& panel = image(canvas.root(), {0, 0}, {800, 800}, Color::white());
+    image(panel, {-200, 0}, {100, 100}, Color(1, 0, 0));
+    image(panel, {200, 0}, {100, 100}, Color(0, 1, 0));
+    UiRect& title = panel.addChild("title");
+    title.sizeDelta = {600, 100};
+    title.label().text = "Go!";
+    image(panel, {0, -300}, {100, 100}, Color(0, 0, 1));
+    image(panel, {0, 300}, {100, 100}, Color(0, 0, 1)).active = false;
+    image(panel, {0, 300}, {100, 100}, Color(0, 0, 1)).group().alpha = 0.0f;
+
+    RenderFrame frame;
+    UiBatcher::append(canvas, frame);
+    ASSERT_EQ(frame.overlay.size(), 3u); // three plain images, the label's glyphs, the last image
+    EXPECT_EQ(frame.overlay[0].texture, nullptr);
+    EXPECT_EQ(frame.overlay[0].count, 18u);
+    ASSERT_NE(frame.overlay[1].texture, nullptr);
+    EXPECT_EQ(frame.overlay[1].count, 18u); // G, o, !
+    EXPECT_EQ(frame.overlay[2].count, 6u);
+    EXPECT_EQ(frame.overlayVertices.size(), 42u);
+    // The label's glyphs sit inside its rect (screen pixels: 300x50 around the centre).
+    for (uint32_t i = frame.overlay[1].first; i < frame.overlay[1].first + frame.overlay[1].count; ++i) {
+        const Vec3 p = frame.overlayVertices[i].position;
+        EXPECT_TRUE(p.x > 120.0f && p.x < 420.0f && p.y > 455.0f && p.y < 505.0f) << p.x << ", " << p.y;
+    }
+}
+
+TEST(UiDrawTest, FillAmountCutsTheQuadAndGroupAlphaFadesIt) {
+    UiCanvas canvas;
+    canvas.setWindowSize(1080, 1920);
+    UiRect& bar = image(canvas.root(), {0, 0}, {400, 40}, Color(1, 1, 1, 0.8f));
+    bar.image().fillAmount = 0.25f;
+    bar.group().alpha = 0.5f;
+    RenderFrame frame;
+    UiBatcher::append(canvas, frame);
+    ASSERT_EQ(frame.overlayVertices.size(), 6u);
+    float right = 0.0f;
+    for (const DynamicVertex& v : frame.overlayVertices) {
+        right = std::max(right, v.position.x);
+        EXPECT_FLOAT_EQ(v.color.a, 0.4f);
+    }
+    EXPECT_FLOAT_EQ(right, 340.0f + 100.0f);
+}
+
+TEST(UiDrawTest, AnInlinePictureIsASquareOfItsRunsSizeInTheLine) {
+    UiCanvas canvas;
+    canvas.setWindowSize(540, 960); // half scale
+    UiRect& rect = canvas.root().addChild("reward");
+    rect.sizeDelta = {800, 200};
+    TextLabel& label = rect.label();
+    label.text = "+5<size=80><sprite=0></size><sprite=1>";
+    label.sprites = {TextureBuilder::softCircle(8)}; // no picture 1: its square stays empty
+    RenderFrame frame;
+    UiBatcher::append(canvas, frame);
+    ASSERT_EQ(frame.overlay.size(), 2u);
+    const DrawCommand& coin = frame.overlay[1];
+    EXPECT_EQ(coin.texture, label.sprites[0]);
+    ASSERT_EQ(coin.count, 6u);
+    Vec2 min{1e9f, 1e9f};
+    Vec2 max{-1e9f, -1e9f};
+    for (uint32_t i = coin.first; i < coin.first + coin.count; ++i) {
+        const Vec3 p = frame.overlayVertices[i].position;
+        min = {std::min(min.x, p.x), std::min(min.y, p.y)};
+        max = {std::max(max.x, p.x), std::max(max.y, p.y)};
+    }
+    EXPECT_FLOAT_EQ(max.x - min.x, 40.0f);
+    EXPECT_FLOAT_EQ(max.y - min.y, 40.0f);
+    // After the digits' glyphs, and the line (text, coin and the empty square) centred on the rect.
+    float digitsRight = 0.0f;
+    for (uint32_t i = 0; i < frame.overlay[0].count; ++i) {
+        digitsRight = std::max(digitsRight, frame.overlayVertices[i].position.x);
+    }
+    EXPECT_GE(min.x, digitsRight - 1.0f);
+    EXPECT_GT(min.x, 270.0f - 40.0f);
+    EXPECT_LT(max.x, 270.0f + 40.0f);
+}
+
+} // namespace
+} // namespace kr
