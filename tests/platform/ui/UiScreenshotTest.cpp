@@ -12,10 +12,14 @@
 namespace kr::test {
 namespace {
 
-using UiScreenshotTest = OffscreenGl;
+// The overlay pass under both kinds of context.
+class UiScreenshotTest : public OffscreenGl, public ::testing::WithParamInterface<GlApi> {
+protected:
+    GlApi glApi() const override { return GetParam(); }
+};
 
 // Drawn with no scene camera: the UI still shows, over black.
-TEST_F(UiScreenshotTest, WidgetsDrawAtTheirScreenRectsWithoutASceneCamera) {
+TEST_P(UiScreenshotTest, WidgetsDrawAtTheirScreenRectsWithoutASceneCamera) {
     UiCanvas canvas; // 96x128 window: 0.0889 pixels per canvas unit
     canvas.attach(renderer());
     UiRect& panel = canvas.root().addChild("panel");
@@ -68,7 +72,7 @@ TEST_F(UiScreenshotTest, WidgetsDrawAtTheirScreenRectsWithoutASceneCamera) {
     EXPECT_LT(coin.b, 0.3f);
 }
 
-TEST_F(UiScreenshotTest, TheUiCoversTheSceneInFrontOfTheCamera) {
+TEST_P(UiScreenshotTest, TheUiCoversTheSceneInFrontOfTheCamera) {
     Camera& camera = scene().createObject("Camera").addComponent<Camera>();
     camera.setClearMode(CameraClearMode::SolidColor);
     camera.setBackgroundColor(Color::black());
@@ -89,6 +93,9 @@ TEST_F(UiScreenshotTest, TheUiCoversTheSceneInFrontOfTheCamera) {
     EXPECT_LT(middle.r, 0.2f);
     EXPECT_GT(image.pixel(48, 50).r, 0.8f) << "the box around the badge";
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, UiScreenshotTest, ::testing::Values(GlApi::Desktop, GlApi::Es),
+                         [](const auto& testInfo) { return glApiName(testInfo.param); });
 
 } // namespace
 } // namespace kr::test
