@@ -11,7 +11,6 @@
 #include "core/GameState.h"
 #include "opponents/OpponentCartController.h"
 #include "platform/core/DataFolder.h"
-#include "platform/core/KeyValueStore.h"
 #include "platform/input/Input.h"
 #include "platform/math/Vec2.h"
 #include "platform/physics/PhysicsBody.h"
@@ -101,9 +100,7 @@ void race(const TrackContent& track, const KartContent& karts, int level, uint64
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "kartrace-glide-sweep";
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
-    DataFolder::set(data);
-    KeyValueStore::resetInstanceForTests();
-    GameState::ResetProcessWideState();
+    HeadlessRace::startFresh(data);
 
     auto engine = std::make_unique<Engine>();
     HeadlessRace::Options options;

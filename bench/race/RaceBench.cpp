@@ -9,7 +9,6 @@
 #include "content/track/TrackContent.h"
 #include "core/GameState.h"
 #include "platform/core/DataFolder.h"
-#include "platform/core/KeyValueStore.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 
@@ -60,9 +59,7 @@ void WholeRace(benchmark::State& state) {
     for (auto _ : state) {
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
-        DataFolder::set(data);
-        KeyValueStore::resetInstanceForTests();
-        GameState::ResetProcessWideState();
+        HeadlessRace::startFresh(data);
 
         auto engine = std::make_unique<Engine>();
         HeadlessRace::Options options;

@@ -11,9 +11,7 @@
 #include "content/karts/HeadlessRace.h"
 #include "content/karts/KartContent.h"
 #include "content/track/TrackContent.h"
-#include "core/GameState.h"
 #include "platform/core/DataFolder.h"
-#include "platform/core/KeyValueStore.h"
 #include "platform/scene/Engine.h"
 
 #include <sys/wait.h>
@@ -145,9 +143,7 @@ RaceSummary runRace(const TrackContent& track, const KartContent& karts, const S
         return {};
     }
     const std::filesystem::path data = pattern;
-    DataFolder::set(data);
-    KeyValueStore::resetInstanceForTests();
-    GameState::ResetProcessWideState();
+    HeadlessRace::startFresh(data);
 
     RaceSummary summary;
     {

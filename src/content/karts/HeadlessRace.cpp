@@ -6,6 +6,7 @@
 #include "content/track/TrackManagers.h"
 #include "core/ABTestManager.h"
 #include "core/GameState.h"
+#include "platform/core/DataFolder.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
@@ -21,6 +22,12 @@ constexpr const char* kSceneName = "HeadlessRace";
 constexpr const char* kPreloadName = "HeadlessRacePreload";
 
 } // namespace
+
+void HeadlessRace::startFresh(const std::filesystem::path& dataDir) {
+    DataFolder::set(dataDir);
+    KeyValueStore::resetInstanceForTests();
+    GameState::ResetProcessWideState();
+}
 
 void HeadlessRace::load(Engine& engine, const TrackContent& track, const KartContent& karts,
                         const Options& options) {

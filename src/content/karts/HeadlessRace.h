@@ -5,6 +5,7 @@
 #include "race/RaceReport.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,11 @@ public:
         int opponentCount = -1; // -1: as authored
         RaceMonitor::Settings monitor;
     };
+
+    // The saved state a new launch starts from, for a process that plays race after race: the data
+    // folder becomes `dataDir` (which must exist), the key-value store is opened afresh from it and
+    // the process-wide game state is as at start-up.
+    static void startFresh(const std::filesystem::path& dataDir);
 
     // Registers and loads a race scene named "HeadlessRace" on `engine` (GameState, the level and
     // population managers, the roster), through an entry scene with the experiment manager, as the
