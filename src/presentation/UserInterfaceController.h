@@ -1,0 +1,159 @@
+#pragma once
+
+#include "core/IRaceHud.h"
+#include "core/SingletonMB.h"
+#include "core/UpgradeType.h"
+#include "platform/math/Color.h"
+#include "platform/math/Curve.h"
+#include "platform/math/Vec2.h"
+#include "platform/math/Vec3.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/TaskHandle.h"
+#include "platform/ui/UiTemplate.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kr {
+
+class IUpgradeDisplay;
+class TextInput;
+class TextLabel;
+class UiRect;
+struct UiGroup;
+struct UiImage;
+
+// The race HUD: the pre-game, in-race and post-game screens switched by the game state, the
+// countdown, the progress bar, place, coin and kill counters, the item display, the lane-switch
+// arrows, the coins that fly into the counters, the results, the revive panel, the hints and the
+// name field. The screens are authored (content/ui builds them and fills the references below);
+// this class only switches, fills and animates them.
+//
+// References are to rects of the scene's canvas and to the widgets on them; they live as long as the
+// scene, like this controller.
+class UserInterfaceController : public SingletonMB<UserInterfaceController>, public IRaceHud {
+public:
+    static constexpr const char* kTypeName = "UserInterfaceController";
+    using SingletonMB<UserInterfaceController>::Instance; // not the interface's: the same one, typed
+
+    // Screens.
+    UiRect* preGame = nullptr;
+    UiRect* inGame = nullptr;
+    UiRect* postGame = nullptr;
+    TextInput* nameInput = nullptr;
+    UiRect* controlsTutorial = nullptr;
+    UiRect* tutorialKillPanel = nullptr;
+    // Countdown.
+    UiRect* countdown = nullptr;
+    int countdownDuration = 3;
+    Curve countdownTransition;
+    TextLabel* countdownText = nullptr;
+    // Progress bar and place.
+    UiGroup* trackProgress = nullptr;
+    UiRect* trackProgressRect = nullptr; // the rect that carries `trackProgress`
+    UiRect* progress = nullptr;          // carries the filled image; its parent spans the bar
+    UiRect* playerIndicator = nullptr;   // first child: the marker's visual
+    UiRect* leaderIndicator = nullptr;   // first child: the marker's visual
+    TextLabel* playerPosition = nullptr;
+    UiRect* playerPositionRect = nullptr;
+    std::string playerPositionFormatting = "{0}<size=70> {1}</size>";
+    std::vector<IUpgradeDisplay*> m_UpgradeInterfaceController;
+    // Counters.
+    UiRect* coins = nullptr;
+    std::vector<TextLabel*> coinCount;
+    std::vector<UiRect*> coinCountRects; // the rects of `coinCount`, same order (0 is the coins' target)
+    bool coinPrefix = true;
+    UiRect* kills = nullptr;
+    std::vector<TextLabel*> killCount;
+    float killStatsHeightOffset = 2.5f;
+    Curve statsBopScale;
+    float statsBopDuration = 0.3f;
+    // Item display.
+    UiRect* powerup = nullptr;
+    UiImage* powerupIcon = nullptr;
+    float powerupDisplayDuration = 1.5f;
+    Curve powerupDisplayScale;
+    // Popups and flying coins.
+    UiRect* popupParent = nullptr;
+    UiTemplate killCoinPopup;
+    UiTemplate landingRewardPopup;
+    UiTemplate coinPickupTemplate;
+    UiTemplate coinBurstPickupTemplate;
+    float coinPickupRate = 0.05f;
+    UpgradeType selectedUpgrade = UpgradeType::Speed;
+    // End of race.
+    UiRect* rankingsParent = nullptr;
+    std::vector<TextLabel*> finishText;
+    TextLabel* postPlace = nullptr;
+    UiRect* postPlaceRect = nullptr;
+    std::vector<TextLabel*> postCoinCount;
+    std::vector<TextLabel*> postCoinCountTotal;
+    std::vector<TextLabel*> postKillCount;
+    UiImage* levelProgress = nullptr;
+    TextLabel* currentLevel = nullptr;
+    TextLabel* nextLevel = nullptr;
+    UiRect* postGameContinue = nullptr; // holds the Continue button and its pulse
+    std::vector<TextLabel*> postGameContinueText;
+    // Lane switch.
+    UiRect* laneSwitch = nullptr;
+    UiImage* laneTurnLeft = nullptr;
+    UiImage* laneTurnRight = nullptr;
+    float laneInactiveAlpha = 0.35f;
+    // Revive.
+    UiRect* revive = nullptr;
+    UiImage* reviveBar = nullptr;
+    // Gliding hint.
+    float tutorialGlidingTimeScale = 0.1f;
+    UiRect* tutorialGlidingPanel = nullptr;
+    // Flying coins of the finish glide.
+    UiRect* flyingCoinPanel = nullptr;
+    UiRect* flyingCoin = nullptr;
+    std::vector<TextLabel*> flyingCoins;
+    UiRect* flyingCoinMultiplierTarget = nullptr;
+    UiRect* ABflyingCoinMultiplierTarget = nullptr;
+    std::vector<TextLabel*> standingsNames;
+
+    // Component hooks.
+    void onCreate() override;
+    void onBegin() override;
+    void onFrame() override;
+    void onAfterFrame() override;
+
+    // In-race operations.
+    void OnLeadChanged(bool isPlayer);
+    void FadeTrackProgress(bool fadeIn);
+    void PowerupPickup(TexturePtr icon);
+    void OnOpponentKill(Vec3 screenPosition, float coinReward);
+    void LandingReward(float coinCount, float multiplier, bool _Perfect) override;
+    void UpdateCoinCount();
+    void UpdateKillCount();
+    void CoinPickup(float amount, Vec2 screenPosition) override;
+    void FlyingCoinPickup(float amount, Vec2 screenPosition) override;
+    void UpdateFlyingCoinMultiplier(bool bop);
+    void ApplyFlyingCoinMultiplier();
+    void CoinBurst(float amount, Vec2 screenPosition, std::function<void()> OnComplete);
+    void UpdateUpgradeDisplay(UpgradeType upgradeType, const std::vector<Color>& colors);
+    void ToggleLaneSwitchActive(bool active) override;
+    void SetLaneTurn(bool left) override;
+
+    // End of race and revive.
+    void PostGameEvaluation(bool sucess, int playerPosition);
+    void UpdateStandings();
+    void OnContinueButtonClicked();
+    void ReviveCountdown();
+    void OnPlayerRevived();
+
+    // Hints and name entry.
+    void ToggleTutorial(bool active);
+    void CheckKillTutorial();
+    void ToggleKillTutorial(bool active);
+    void TutorialGliding();
+    void OnPlayerNameChanged(const std::string& name);
+    void OnStartButtonClicked();
+
+private:
+    TaskHandle activePowerupTask;
+};
+
+} // namespace kr
