@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/math/Curve.h"
+#include "platform/math/Vec2.h"
+#include "platform/scene/Component.h"
+
+namespace kr {
+
+class UiRect;
+
+// A popup that scales in at a screen point (the coin reward of a knock-out, the landing multiplier)
+// and stays until its race ends. The creator sets `screenPosition` before the popup's first frame.
+class UIPopup : public Component {
+public:
+    Curve scale;                  // scale factor over [0, 1] of the scale-in second
+    UiRect* rect = nullptr;       // its own rect
+    UiRect* popupParent = nullptr; // where it moves to at its start; the HUD's popup parent when null
+    Vec2 screenPosition;
+
+    void onBegin() override;
+
+private:
+    Vec2 initialScale_{1.0f, 1.0f};
+};
+
+} // namespace kr
