@@ -1,7 +1,14 @@
 #pragma once
 
 #include "core/ManagerInterface.h"
+#include "core/UpgradeType.h"
+#include "platform/math/Color.h"
 #include "platform/math/Vec2.h"
+#include "platform/math/Vec3.h"
+#include "platform/render/Texture.h"
+
+#include <functional>
+#include <vector>
 
 namespace kr {
 
@@ -19,6 +26,19 @@ public:
     // The lane-switch indicator: shown while the player may switch, with the side of the turn.
     virtual void ToggleLaneSwitchActive(bool active) = 0;
     virtual void SetLaneTurn(bool leftTurn) = 0;
+    // The crown changed hands: the leader marker sits above the player's while the player leads.
+    virtual void OnLeadChanged(bool isPlayer) = 0;
+    // The player took an item: its icon pops up.
+    virtual void PowerupPickup(TexturePtr icon) = 0;
+    // The player knocked an opponent out near that screen point and earned `coinReward`.
+    virtual void OnOpponentKill(Vec3 screenPosition, float coinReward) = 0;
+    // A knock-out ram: the ramming hint, the first time only.
+    virtual void CheckKillTutorial() = 0;
+    // The balance changed outside the race (a purchase): the counters show it again.
+    virtual void UpdateCoinCount() = 0;
+    // A burst of coins at a point (a mission reward); OnComplete runs once per coin.
+    virtual void CoinBurst(float amount, Vec2 screenPosition, std::function<void()> OnComplete) = 0;
+    virtual void UpdateUpgradeDisplay(UpgradeType upgradeType, const std::vector<Color>& colors) = 0;
 };
 
 } // namespace kr

@@ -121,19 +121,19 @@ public:
     void onAfterFrame() override;
 
     // In-race operations.
-    void OnLeadChanged(bool isPlayer);
+    void OnLeadChanged(bool isPlayer) override;
     void FadeTrackProgress(bool fadeIn);
-    void PowerupPickup(TexturePtr icon);
-    void OnOpponentKill(Vec3 screenPosition, float coinReward);
+    void PowerupPickup(TexturePtr icon) override;
+    void OnOpponentKill(Vec3 screenPosition, float coinReward) override;
     void LandingReward(float coinCount, float multiplier, bool _Perfect) override;
-    void UpdateCoinCount();
+    void UpdateCoinCount() override;
     void UpdateKillCount();
     void CoinPickup(float amount, Vec2 screenPosition) override;
     void FlyingCoinPickup(float amount, Vec2 screenPosition) override;
     void UpdateFlyingCoinMultiplier(bool bop);
     void ApplyFlyingCoinMultiplier();
-    void CoinBurst(float amount, Vec2 screenPosition, std::function<void()> OnComplete);
-    void UpdateUpgradeDisplay(UpgradeType upgradeType, const std::vector<Color>& colors);
+    void CoinBurst(float amount, Vec2 screenPosition, std::function<void()> OnComplete) override;
+    void UpdateUpgradeDisplay(UpgradeType upgradeType, const std::vector<Color>& colors) override;
     void ToggleLaneSwitchActive(bool active) override;
     void SetLaneTurn(bool left) override;
 
@@ -146,7 +146,7 @@ public:
 
     // Hints and name entry.
     void ToggleTutorial(bool active);
-    void CheckKillTutorial();
+    void CheckKillTutorial() override;
     void ToggleKillTutorial(bool active);
     void TutorialGliding();
     void OnPlayerNameChanged(const std::string& name);

@@ -1,7 +1,7 @@
 #include "KartFixture.h"
 
 #include "core/IMissionCounter.h"
-#include "core/IRaceHud.h"
+#include "support/QuietRaceHud.h"
 #include "landing/LandingPad.h"
 
 #include <cmath>
@@ -15,18 +15,14 @@ struct RewardShown {
     bool perfect = false;
 };
 
-class FakeHud : public Component, public IRaceHud {
+class FakeHud : public QuietRaceHud {
 public:
     static constexpr const char* kTypeName = "FakeHud";
     std::vector<RewardShown> rewards;
 
-    void CoinPickup(float, Vec2) override {}
-    void FlyingCoinPickup(float, Vec2) override {}
     void LandingReward(float coinCount, float multiplier, bool _Perfect) override {
         rewards.push_back({coinCount, multiplier, _Perfect});
     }
-    void ToggleLaneSwitchActive(bool) override {}
-    void SetLaneTurn(bool) override {}
 };
 
 class FakeMissions : public Component, public IMissionCounter {

@@ -4,7 +4,7 @@
 #include "core/IHapticFeedback.h"
 #include "core/IMissionCounter.h"
 #include "core/IRaceCamera.h"
-#include "core/IRaceHud.h"
+#include "support/QuietRaceHud.h"
 #include "core/ISoundPlayer.h"
 #include "core/IUserProgression.h"
 #include "platform/physics/SphereCollider.h"
@@ -90,14 +90,11 @@ struct HudCoins {
     bool operator==(const HudCoins&) const = default;
 };
 
-class RecordingHud : public Component, public IRaceHud {
+class RecordingHud : public QuietRaceHud {
 public:
     std::vector<HudCoins> coins;
     void CoinPickup(float amount, Vec2) override { coins.push_back({amount, false}); }
     void FlyingCoinPickup(float amount, Vec2) override { coins.push_back({amount, true}); }
-    void LandingReward(float, float, bool) override {}
-    void ToggleLaneSwitchActive(bool) override {}
-    void SetLaneTurn(bool) override {}
 };
 
 class RecordingCamera : public Component, public IRaceCamera {
