@@ -61,6 +61,7 @@ void UiRect::destroy() {
 
 void UiRect::markSubtreeDestroyed() {
     destroyed_ = true;
+    life_->alive = false;
     for (const auto& child : children_) {
         child->markSubtreeDestroyed();
     }
