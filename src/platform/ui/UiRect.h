@@ -58,6 +58,8 @@ public:
     // memory lives on until the canvas's next safe point, so a button whose click handler removes its
     // own rect finishes the click unharmed. The canvas root cannot be removed.
     void destroy();
+    // Removing a child changes children(), so a loop over them must not remove; this removes them all.
+    void destroyChildren();
     // Removed, waiting for the canvas to free it.
     bool destroyed() const { return destroyed_; }
     // Ends when the rect is removed, so a Ref<UiRect> held across frames (by a behaviour, a tween)
