@@ -36,7 +36,9 @@ void CoinPickup::vanish() {
 }
 
 FrameTask CoinPickup::GoToDestination() {
-    Random& random = Random::global();
+    // The scatter is only for the eye, so it draws from a generator of its own: the race a seed
+    // gives must not depend on how many coins the HUD happened to fly.
+    static Random random;
     const float wait = random.range(0.0f, delay > 0.0f ? delay : 0.0f);
     if (wait > 0.0f) {
         co_await seconds(wait);

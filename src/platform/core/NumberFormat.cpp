@@ -22,7 +22,8 @@ double NumberFormat::roundHalfToEven(double value, int decimals) {
 }
 
 std::string NumberFormat::f0(double value) {
-    const double rounded = roundHalfToEven(value);
+    // Unlike the banker's rounding above, a formatted whole number takes halves away from zero.
+    const double rounded = std::isfinite(value) ? std::round(value) : value;
     if (rounded == 0.0) {
         return "0";
     }

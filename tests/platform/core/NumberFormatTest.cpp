@@ -5,14 +5,14 @@
 namespace kr {
 namespace {
 
-TEST(NumberFormatTest, F0RoundsHalvesToEvenAndNeverWritesMinusZero) {
+TEST(NumberFormatTest, F0RoundsHalvesAwayFromZeroAndNeverWritesMinusZero) {
     struct Case {
         double value;
         const char* text;
     };
     const Case cases[] = {
-        {12.5, "12"}, {13.5, "14"}, {12.6, "13"}, {12.4999, "12"}, {0.5, "0"}, {1.5, "2"},
-        {-2.5, "-2"}, {-3.5, "-4"}, {-0.4, "0"},  {125.0, "125"},  {0.0, "0"}, {2.5e9, "2500000000"},
+        {12.5, "13"}, {13.5, "14"}, {12.6, "13"}, {12.4999, "12"}, {0.5, "1"}, {1.5, "2"},
+        {-2.5, "-3"}, {-3.5, "-4"}, {-0.4, "0"},  {125.0, "125"},  {0.0, "0"}, {2.5e9, "2500000000"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NumberFormat::f0(c.value), c.text) << c.value;
