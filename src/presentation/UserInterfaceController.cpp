@@ -228,8 +228,7 @@ void UserInterfaceController::UpdateProgress() {
         fill->fillAmount = p;
     }
 
-    const UiCanvasHost* host = UiCanvasHost::inScene(scene());
-    const float canvasWidth = host != nullptr ? host->canvas().size().x : UiCanvas::kReferenceResolution.x;
+    const float canvasWidth = progress->canvas().size().x;
     const float x0 = progress->anchoredPosition.x;
     const float w = progress->parent() != nullptr ? layoutWidth(*progress->parent(), canvasWidth) : 0.0f;
     if (playerIndicator != nullptr) {
@@ -465,6 +464,8 @@ float UserInterfaceController::SpawnCoin(const UiTemplate& recipe, Vec2 screenPo
     SceneObject& owner = scene().build(recipe.name.empty() ? "Coin" : recipe.name,
                                        [&](SceneObject& root) { rect = &recipe.build(*popupParent, root); });
     rect->setScreenPosition(screenPosition);
+    // Behind the popups: a coin never covers the reward it comes from.
+    rect->setAsFirstSibling();
     kr::CoinPickup* coin = owner.getComponent<kr::CoinPickup>();
     if (coin == nullptr) {
         return 0.0f;
@@ -591,7 +592,9 @@ FrameTask UserInterfaceController::LerpFlyingCoinCount(float /*current*/, float 
 
 void UserInterfaceController::OnOpponentKill(Vec3 screenPosition, float coinReward) {
     const UiCanvasHost* host = UiCanvasHost::inScene(scene());
-    const Vec2 window = host != nullptr ? host->canvas().windowSize() : Vec2(540.0f, 960.0f);
+    const Vec2 window = popupParent != nullptr ? popupParent->canvas().windowSize()
+                        : host != nullptr      ? host->canvas().windowSize()
+                                               : Vec2(540.0f, 960.0f);
     const int width = static_cast<int>(window.x);
     const int height = static_cast<int>(window.y);
     // Kept a tenth of the screen in from every edge, so the popup is never cut off.

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -185,20 +186,27 @@ protected:
         h.reviveBar = &h.revive->image();
     }
 
-    static UiTemplate popupTemplate(std::string name) {
-        return UiTemplate{name, [name](UiRect& parent, SceneObject& owner) -> UiRect& {
+    UiTemplate popupTemplate(std::string name) {
+        return UiTemplate{name, [this, name](UiRect& parent, SceneObject& owner) -> UiRect& {
+                              ++built[name];
                               UiRect& rect = parent.addChild(name);
                               rect.addChild("Text").label().text = "template";
-                              owner.addComponent<UIPopup>();
+                              owner.addComponent<UIPopup>().scale = Curve::linear(0.0f, 0.0f, 1.0f, 1.0f);
                               return rect;
                           }};
     }
 
-    static UiTemplate coinTemplate(std::string name) {
-        return UiTemplate{name, [name](UiRect& parent, SceneObject& owner) -> UiRect& {
+    UiTemplate coinTemplate(std::string name) {
+        return UiTemplate{name, [this, name](UiRect& parent, SceneObject& owner) -> UiRect& {
+                              ++built[name];
                               UiRect& rect = parent.addChild(name);
                               rect.image();
-                              owner.addComponent<CoinPickup>().duration = kCoinSeconds;
+                              CoinPickup& coin = owner.addComponent<CoinPickup>();
+                              coin.duration = kCoinSeconds;
+                              coin.delay = 0.0f;
+                              coin.velocity = Curve::linear(0.0f, 0.0f, 1.0f, 1.0f);
+                              coin.scale = Curve{{0.0f, 1.0f}, {0.2f, 1.2f}, {1.0f, 0.5f}};
+                              coin.spreadVelocity = Curve::constant(0.1f);
                               return rect;
                           }};
     }
@@ -216,13 +224,10 @@ protected:
         runFrames(1);
     }
 
-    // The coins and popups spawned so far.
+    // The coins and popups of that template spawned so far (coins remove themselves when they land).
     size_t spawned(const std::string& name) const {
-        size_t count = 0;
-        for (const auto& child : hud->popupParent->children()) {
-            count += child->name == name ? 1 : 0;
-        }
-        return count;
+        const auto it = built.find(name);
+        return it != built.end() ? it->second : 0;
     }
 
     void pressPointer() {
@@ -236,6 +241,7 @@ protected:
     static constexpr float kBarX0 = 10.0f;
 
     TempFolder folder;
+    std::map<std::string, size_t> built;
     int preGameDelay = 2;
     int opponents = 3;
     int standingsRows = 5;

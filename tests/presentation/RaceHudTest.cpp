@@ -189,16 +189,18 @@ TEST_F(RaceHudTest, CoinPickupRefreshesTheCounterAtOnceAndSpawnsOneCoinPerStarte
         EXPECT_EQ(spawned("Coin"), total);
         runFrames(1);
         EXPECT_EQ(spawned("Coin"), total + std::min<size_t>(c.coins, 1));
+        if (total == 0 && c.coins > 0) {
+            // The coin starts where it was picked up and flies into the first coin text.
+            const CoinPickup* coin = engine.scene().findObject("Coin")->getComponent<CoinPickup>();
+            EXPECT_EQ(coin->target, hud->coinCountRects[0]);
+            const Vec2 at = coin->rect->screenPosition();
+            EXPECT_NEAR(at.x, 100.0f, 1e-3f);
+            EXPECT_NEAR(at.y, 200.0f, 1e-3f);
+        }
         runSeconds(0.2);
         total += c.coins;
         EXPECT_EQ(spawned("Coin"), total);
     }
-    // Each coin flies into the first coin text from where it was picked up.
-    const CoinPickup* coin = engine.scene().findObject("Coin")->getComponent<CoinPickup>();
-    EXPECT_EQ(coin->target, hud->coinCountRects[0]);
-    const Vec2 at = coin->rect->screenPosition();
-    EXPECT_NEAR(at.x, 100.0f, 1e-3f);
-    EXPECT_NEAR(at.y, 200.0f, 1e-3f);
 }
 
 TEST_F(RaceHudTest, ACoinsArrivalBopsItsCounter) {
@@ -293,8 +295,11 @@ TEST_F(RaceHudTest, KnockOutPopupStaysATenthOfTheScreenInsideTheEdges) {
         EXPECT_EQ(popup->screenPosition.y, c.clamped.y);
         EXPECT_EQ(popup->rect->children().front()->findLabel()->text, "+25");
     }
-    runSeconds(0.5);
+    runSeconds(0.3);
     EXPECT_EQ(spawned("Coin"), 15u);
+    // The coins fly behind the popups.
+    EXPECT_EQ(hud->popupParent->children().front()->name, "Coin");
+    EXPECT_EQ(hud->popupParent->children().back()->name, "KillCoinPopup");
 }
 
 TEST_F(RaceHudTest, KillCounterFloatsAboveThePlayersKartAndShrinksWithDistance) {
