@@ -1,5 +1,6 @@
 #include "platform/ui/TextLabel.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -119,6 +120,44 @@ std::vector<TextRun> TextLabel::parse(std::string_view text, float baseSize) {
     }
     appendText(runs, text.substr(from), sizes.back());
     return runs;
+}
+
+FontPtr TextLabel::activeFont(float pixelsPerUnit) const {
+    if (font) {
+        return font;
+    }
+    float tallest = fontSize;
+    for (const TextRun& run : runs()) {
+        tallest = std::max(tallest, run.size);
+    }
+    return Font::defaultFontFor(tallest * pixelsPerUnit);
+}
+
+const TextLayout& TextLabel::layout(Vec2 rectSize, float pixelsPerUnit) const {
+    LayoutKey key{text,       fontSize,  autoSize, minFontSize,   overflow,
+                  singleLine, alignment, rectSize, pixelsPerUnit, font.get()};
+    if (layoutFont_ && key == layoutKey_ && layoutFont_->atlasGeneration() == layoutGeneration_) {
+        return layout_;
+    }
+    layoutFont_ = activeFont(pixelsPerUnit);
+    if (!layoutFont_) {
+        layout_ = TextLayout();
+        return layout_;
+    }
+    const uint64_t generation = layoutFont_->atlasGeneration();
+    layout_ = TextLayout::build(*this, *layoutFont_, rectSize);
+    if (layoutFont_->atlasGeneration() != generation) {
+        // The atlas grew while this text added its glyphs: their places are known only now.
+        layout_ = TextLayout::build(*this, *layoutFont_, rectSize);
+    }
+    layoutGeneration_ = layoutFont_->atlasGeneration();
+    layoutKey_ = std::move(key);
+    return layout_;
+}
+
+Vec2 TextLabel::measure() const {
+    const FontPtr drawing = activeFont();
+    return drawing ? TextLayout::measure(*this, *drawing) : Vec2{};
 }
 
 std::string TextLabel::plainText() const {
