@@ -10,6 +10,7 @@
 #include "core/LevelController.h"
 #include "landing/LandingMultiplierPopup.h"
 #include "platform/core/KeyValueStore.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
@@ -25,7 +26,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace kr {
 namespace {
@@ -33,18 +33,6 @@ namespace {
 constexpr const char* kTutorialKillKey = "tutorialKill";
 constexpr const char* kTutorialGliderKey = "tutorialGlider";
 constexpr float kNormalPhysicsStep = 1.0f / 60.0f;
-
-// TODO(text): replace with the shared number-format helper once it lands. "F0": no decimals,
-// halves rounded away from zero.
-std::string formatF0(float value) {
-    double rounded = std::round(static_cast<double>(value));
-    if (rounded == 0.0) {
-        rounded = 0.0; // no "-0" for a small negative amount
-    }
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.0f", rounded);
-    return buffer;
-}
 
 // "{0}" and "{1}" of a format string replaced by the two values, the rest kept as it is.
 std::string formatTwo(const std::string& format, const std::string& first, const std::string& second) {
@@ -426,7 +414,7 @@ FrameTask UserInterfaceController::DoPowerupPickup() {
 }
 
 void UserInterfaceController::UpdateCoinCount() {
-    setTexts(coinCount, (coinPrefix ? "$" : "") + formatF0(GameState::coins));
+    setTexts(coinCount, (coinPrefix ? "$" : "") + NumberFormat::f0(GameState::coins));
 }
 
 void UserInterfaceController::UpdateKillCount() {
@@ -436,7 +424,7 @@ void UserInterfaceController::UpdateKillCount() {
 
 void UserInterfaceController::UpdateFlyingCoinMultiplier(bool bop) {
     const GameState* game = GameState::Instance();
-    setTexts(flyingCoins, "+" + formatF0(game != nullptr ? game->flyingCoinsCollected : 0.0f));
+    setTexts(flyingCoins, "+" + NumberFormat::f0(game != nullptr ? game->flyingCoinsCollected : 0.0f));
     if (bop) {
         startTask(StatsBop(flyingCoinPanel));
     }
@@ -547,8 +535,7 @@ void UserInterfaceController::LandingReward(float /*coinCount*/, float multiplie
     const bool variant = newEndLevel();
     const UiRect* target = variant ? ABflyingCoinMultiplierTarget : flyingCoinMultiplierTarget;
     const Vec2 at = target != nullptr ? target->screenPosition() : Vec2();
-    SceneObject* popup =
-        SpawnPopup(landingRewardPopup, at, "x" + LandingMultiplierPopup::FormatMultiplier(multiplier));
+    SceneObject* popup = SpawnPopup(landingRewardPopup, at, "x" + NumberFormat::shortest(multiplier));
     if (variant && popup != nullptr) {
         if (LandingMultiplierPopup* praise = popup->getComponent<LandingMultiplierPopup>()) {
             praise->Init(multiplier, _Perfect,
@@ -584,10 +571,10 @@ FrameTask UserInterfaceController::LerpFlyingCoinCount(float /*current*/, float 
         const GameState* game = GameState::Instance();
         const float collected = game != nullptr ? game->flyingCoinsCollected : 0.0f;
         const float t = clamp01(static_cast<float>(elapsed / kFlyingCoinCountdownSeconds));
-        setTexts(flyingCoins, "+" + formatF0(collected + (0.0f - collected) * t));
+        setTexts(flyingCoins, "+" + NumberFormat::f0(collected + (0.0f - collected) * t));
         co_await nextFrame();
     }
-    setTexts(flyingCoins, "+" + formatF0(0.0f));
+    setTexts(flyingCoins, "+" + NumberFormat::f0(0.0f));
 }
 
 void UserInterfaceController::OnOpponentKill(Vec3 screenPosition, float coinReward) {
@@ -602,7 +589,7 @@ void UserInterfaceController::OnOpponentKill(Vec3 screenPosition, float coinRewa
         std::clamp(screenPosition.x, static_cast<float>(width / 10), static_cast<float>(width - width / 10)),
         std::clamp(screenPosition.y, static_cast<float>(height / 10),
                    static_cast<float>(height - height / 10)));
-    SpawnPopup(killCoinPopup, point, "+" + formatF0(coinReward));
+    SpawnPopup(killCoinPopup, point, "+" + NumberFormat::f0(coinReward));
     CoinPickup(5.0f, point);
 }
 
@@ -662,9 +649,9 @@ void UserInterfaceController::PostGameEvaluation(bool sucess, int /*playerPositi
     }
 
     const GameState* game = GameState::Instance();
-    setTexts(postCoinCount, formatF0(game != nullptr ? game->coinsCollectedThisRound : 0.0f));
+    setTexts(postCoinCount, NumberFormat::f0(game != nullptr ? game->coinsCollectedThisRound : 0.0f));
     if (noStartScreen()) {
-        setTexts(postCoinCountTotal, formatF0(GameState::coins));
+        setTexts(postCoinCountTotal, NumberFormat::f0(GameState::coins));
     }
     const CartManager* roster = CartManager::Instance();
     setTexts(postKillCount, std::to_string(roster != nullptr ? roster->playerKills : 0));

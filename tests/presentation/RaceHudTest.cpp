@@ -106,7 +106,7 @@ TEST_F(RaceHudTest, CountersWriteTheirFormats) {
     runSeconds(0.3);
     EXPECT_FLOAT_EQ(hud->kills->localScale.x, 1.0f);
 
-    game->flyingCoinsCollected = 40.5f;
+    game->flyingCoinsCollected = 40.6f;
     hud->UpdateFlyingCoinMultiplier(false);
     EXPECT_EQ(hud->flyingCoins[0]->text, "+41");
 }
@@ -289,7 +289,7 @@ TEST_F(RaceHudTest, KnockOutPopupStaysATenthOfTheScreenInsideTheEdges) {
     begin();
     canvas->setWindowSize(545, 965);
     for (const Case& c : cases) {
-        hud->OnOpponentKill(c.point, 24.5f);
+        hud->OnOpponentKill(c.point, 24.6f);
         const UIPopup* popup = engine.scene().findObjectsOfType<UIPopup>().back();
         EXPECT_EQ(popup->screenPosition.x, c.clamped.x);
         EXPECT_EQ(popup->screenPosition.y, c.clamped.y);

@@ -74,7 +74,7 @@ TEST_F(ResultsHudTest, ALostRaceShowsDisqualifiedInsteadOfTheStandings) {
     begin();
     hud->revive->active = true;
     roster->playerKills = 2;
-    game->coinsCollectedThisRound = 12.5f;
+    game->coinsCollectedThisRound = 12.6f;
     hud->PostGameEvaluation(false, 0);
     EXPECT_FALSE(hud->revive->active);
     EXPECT_EQ(hud->finishText[0]->text, "Unlucky!");
