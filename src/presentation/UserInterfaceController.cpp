@@ -125,6 +125,18 @@ void setMasterVolume(float volume) {
     (void)volume;
 }
 
+// Where the player's kart is in the ranked list, or -1 once it is out of the race.
+int playerIndex(const CartManager& roster) {
+    const PlayerCartController* player = roster.playerCart.get();
+    const Cart* own = player != nullptr ? player->cart.get() : nullptr;
+    for (size_t i = 0; own != nullptr && i < roster.activeCarts.size(); ++i) {
+        if (roster.activeCarts[i].get() == own) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 std::string actorNameOf(const Cart* cart) {
     if (cart == nullptr) {
         return {};
@@ -223,13 +235,7 @@ void UserInterfaceController::UpdateProgress() {
         playerIndicator->anchoredPosition.x = x0 - w / 2.0f + p * w;
     }
 
-    int index = -1;
-    for (size_t i = 0; i < roster->activeCarts.size(); ++i) {
-        if (roster->activeCarts[i].get() == player->cart.get()) {
-            index = static_cast<int>(i);
-            break;
-        }
-    }
+    const int index = playerIndex(*roster);
     if (!roster->activeCarts.empty() && leaderIndicator != nullptr) {
         const Cart* leader = roster->activeCarts.front().get();
         const CartController* leaderController = leader != nullptr ? leader->cartController() : nullptr;
@@ -269,17 +275,6 @@ void UserInterfaceController::PlaceKillCounter() {
 }
 
 void UserInterfaceController::OnGameStateChanged(EGameState state) {
-    TweenManager& tweens = TweenManager::of(engine());
-    const auto fadeTrackProgress = [this, &tweens](float alpha) {
-        if (trackProgress == nullptr) {
-            return;
-        }
-        UiGroup* group = trackProgress;
-        tweens.completeAll(group);
-        tweens.fade([group] { return group->alpha; }, [group](float a) { group->alpha = a; }, alpha, 1.0f)
-            .setTarget(group)
-            .setLink(*this);
-    };
     switch (state) {
     case EGameState::PreGame:
         setActive(preGame, true);
@@ -289,14 +284,14 @@ void UserInterfaceController::OnGameStateChanged(EGameState state) {
         setActive(powerup, false);
         setActive(controlsTutorial, false);
         setActive(playerPositionRect, false);
-        fadeTrackProgress(0.0f);
+        FadeTrackProgress(false);
         break;
     case EGameState::InGame:
         setActive(preGame, false);
         setActive(playerPositionRect, true);
         setActive(postGame, false);
         setActive(inGame, true);
-        fadeTrackProgress(1.0f);
+        FadeTrackProgress(true);
         break;
     case EGameState::EndGame: {
         const GameState* game = GameState::Instance();
@@ -306,15 +301,7 @@ void UserInterfaceController::OnGameStateChanged(EGameState state) {
             [this] {
                 const GameState* live = GameState::Instance();
                 const CartManager* roster = CartManager::Instance();
-                int position = -1;
-                if (roster != nullptr && roster->playerCart) {
-                    const Cart* own = roster->playerCart->cart.get();
-                    for (size_t i = 0; i < roster->activeCarts.size(); ++i) {
-                        if (roster->activeCarts[i].get() == own) {
-                            position = static_cast<int>(i);
-                        }
-                    }
-                }
+                const int position = roster != nullptr ? playerIndex(*roster) : -1;
                 PostGameEvaluation(live != nullptr && live->postGameSuccess, position);
                 setActive(postGame, true);
                 setActive(inGame, false);

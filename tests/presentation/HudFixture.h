@@ -8,6 +8,8 @@
 #include "core/GameState.h"
 #include "core/ISoundPlayer.h"
 #include "core/LevelController.h"
+#include "core/ScopedABSwitchOverride.h"
+#include "landing/LandingMultiplierPopup.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/TempFolder.h"
@@ -25,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +66,12 @@ protected:
         ABTestManager::ResetProcessWideState();
         KeyValueStore::resetInstanceForTests();
         DataFolder::set({});
+    }
+
+    // Runs the race in the cohort of these switches.
+    void inCohort(const ABSwitchValues& values) {
+        cohort = std::make_unique<ScopedABSwitchOverride>(values);
+        engine.scene().createObject("ABTestManager").addComponent<ABTestManager>();
     }
 
     void begin() {
@@ -159,6 +168,9 @@ protected:
         h.flyingCoinPanel->active = false;
         h.flyingCoin = &h.flyingCoinPanel->addChild("FlyingCoinIcon");
         h.flyingCoins.push_back(&h.flyingCoinPanel->addChild("FlyingCoinText").label());
+        h.laneSwitch = &h.inGame->addChild("LaneSwitch");
+        h.laneTurnLeft = &h.laneSwitch->addChild("Left").image();
+        h.laneTurnRight = &h.laneSwitch->addChild("Right").image();
         h.flyingCoinMultiplierTarget = &h.inGame->addChild("MultiplierTarget");
         h.flyingCoinMultiplierTarget->anchoredPosition = {0.0f, 300.0f};
 
@@ -172,6 +184,8 @@ protected:
         h.postPlaceRect = &h.postGame->addChild("Place");
         h.postPlace = &h.postPlaceRect->label();
         h.postCoinCount.push_back(&h.postGame->addChild("RaceCoins").label());
+        h.postCoinCountTotal.push_back(&h.postGame->addChild("TotalCoins").label());
+        h.postCoinCountTotal.back()->text = "authored";
         h.postKillCount.push_back(&h.postGame->addChild("RaceKills").label());
         h.levelProgress = &h.postGame->addChild("LevelBar").image();
         h.currentLevel = &h.postGame->addChild("CurrentLevel").label();
@@ -192,6 +206,7 @@ protected:
                               UiRect& rect = parent.addChild(name);
                               rect.addChild("Text").label().text = "template";
                               owner.addComponent<UIPopup>().scale = Curve::linear(0.0f, 0.0f, 1.0f, 1.0f);
+                              owner.addComponent<LandingMultiplierPopup>();
                               return rect;
                           }};
     }
@@ -241,6 +256,7 @@ protected:
     static constexpr float kBarX0 = 10.0f;
 
     TempFolder folder;
+    std::unique_ptr<ScopedABSwitchOverride> cohort;
     std::map<std::string, size_t> built;
     int preGameDelay = 2;
     int opponents = 3;

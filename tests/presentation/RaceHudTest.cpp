@@ -321,10 +321,9 @@ TEST_F(RaceHudTest, KillCounterFloatsAboveThePlayersKartAndShrinksWithDistance) 
 
 TEST_F(RaceHudTest, LaneArrowsLightTheTurnAndDimTheOther) {
     begin();
-    UiRect& lanes = hud->inGame->addChild("LaneSwitch");
-    hud->laneSwitch = &lanes;
-    hud->laneTurnLeft = &lanes.addChild("Left").image();
-    hud->laneTurnRight = &lanes.addChild("Right").image();
+    UiRect& lanes = *hud->laneSwitch;
+    hud->ToggleLaneSwitchActive(true);
+    EXPECT_TRUE(lanes.active);
     hud->laneTurnLeft->color = Color(1.0f, 0.0f, 0.0f, 1.0f);
     hud->SetLaneTurn(false);
     EXPECT_FLOAT_EQ(hud->laneTurnLeft->alpha(), hud->laneInactiveAlpha);
