@@ -302,22 +302,40 @@ TEST_F(RaceHudTest, KnockOutPopupStaysATenthOfTheScreenInsideTheEdges) {
     EXPECT_EQ(hud->popupParent->children().back()->name, "KillCoinPopup");
 }
 
-TEST_F(RaceHudTest, KillCounterFloatsAboveThePlayersKartAndShrinksWithDistance) {
+struct KillCounterCase {
+    bool kartGrowth;
+    float visualsScale; // the kart's grown visual root
+    float height;       // where the counter floats above it
+};
+
+class KillCounterTest : public HudFixture, public ::testing::WithParamInterface<KillCounterCase> {};
+
+TEST_P(KillCounterTest, FloatsAboveThePlayersKartAndShrinksWithDistance) {
+    const KillCounterCase& c = GetParam();
+    ABSwitchValues values;
+    values.KartGrowth = c.kartGrowth;
+    inCohort(values);
     begin();
     SceneObject& cameraObject = engine.scene().createObject("RaceCamera");
     Camera& camera = cameraObject.addComponent<Camera>();
     camera.setPixelSize(540, 960);
     CameraController::camera = Ref<Camera>(&camera);
     cameraObject.node().setPosition(Vec3(0.0f, 0.0f, -13.5f));
+    player->cart->cartVisuals->node().setLocalScale(Vec3::one() * c.visualsScale);
     hud->killStatsHeightOffset = 2.0f;
     runFrames(1);
 
-    const Vec3 above = camera.worldToScreenPoint(Vec3(0.0f, 2.0f, 0.0f));
+    const Vec3 above = camera.worldToScreenPoint(Vec3(0.0f, c.height, 0.0f));
     EXPECT_NEAR(hud->kills->screenPosition().x, above.x, 1e-2f);
     EXPECT_NEAR(hud->kills->screenPosition().y, above.y, 1e-2f);
     EXPECT_FLOAT_EQ(hud->kills->localScale.x, 6.75f / 13.5f);
     CameraController::camera.reset();
 }
+
+// In the growth cohort the counter rises with the kart; otherwise it stays at its authored height.
+INSTANTIATE_TEST_SUITE_P(Cohorts, KillCounterTest,
+                         ::testing::Values(KillCounterCase{false, 3.0f, 2.0f},
+                                           KillCounterCase{true, 3.0f, 3.0f}));
 
 TEST_F(RaceHudTest, LaneArrowsLightTheTurnAndDimTheOther) {
     begin();
