@@ -1,6 +1,7 @@
 #include "core/GameState.h"
 
 #include "core/ABTestManager.h"
+#include "core/IRaceHud.h"
 #include "core/UpgradeType.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/scene/Ref.h"
@@ -118,10 +119,13 @@ void GameState::ApplyFlyingCoins() {
     AddCoins(flyingCoinsCollected, false);
 }
 
-void GameState::BuyUpgrade(bool /*deductMoney*/) {
-    // The upgrade to buy is the HUD's selectedUpgrade. Until the HUD (UserInterfaceController) is in
-    // the scene there is no selection, so there is nothing to buy. With the HUD this becomes:
-    //   userProgression->BuyUpgrade(hud->selectedUpgrade, deductMoney);
+void GameState::BuyUpgrade(bool deductMoney) {
+    // The upgrade to buy is the one the HUD's upgrade panels show; a scene without a HUD shows none.
+    IRaceHud* hud = IRaceHud::Instance();
+    if (hud == nullptr || userProgression == nullptr) {
+        return;
+    }
+    userProgression->BuyUpgrade(hud->SelectedUpgrade(), deductMoney);
 }
 
 void GameState::LevelProgressionEvaluation() {

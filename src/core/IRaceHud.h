@@ -39,6 +39,8 @@ public:
     // A burst of coins at a point (a mission reward); OnComplete runs once per coin.
     virtual void CoinBurst(float amount, Vec2 screenPosition, std::function<void()> OnComplete) = 0;
     virtual void UpdateUpgradeDisplay(UpgradeType upgradeType, const std::vector<Color>& colors) = 0;
+    // The upgrade kind the upgrade panels show: the one a purchase buys.
+    virtual UpgradeType SelectedUpgrade() const = 0;
 };
 
 } // namespace kr

@@ -148,6 +148,7 @@ public:
     void ApplyFlyingCoinMultiplier();
     void CoinBurst(float amount, Vec2 screenPosition, std::function<void()> OnComplete) override;
     void UpdateUpgradeDisplay(UpgradeType upgradeType, const std::vector<Color>& colors) override;
+    UpgradeType SelectedUpgrade() const override { return selectedUpgrade; }
     void ToggleLaneSwitchActive(bool active) override;
     void SetLaneTurn(bool left) override;
 

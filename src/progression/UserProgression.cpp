@@ -1,6 +1,7 @@
 #include "progression/UserProgression.h"
 
 #include "core/GameState.h"
+#include "core/IRaceHud.h"
 #include "core/ISoundPlayer.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/math/Mathf.h"
@@ -82,8 +83,10 @@ void UserProgression::BuyUpgrade(UpgradeType type, bool deductCoins) {
             game->AddCoins(-static_cast<float>(cost), false);
         }
         IncrementUpgrade(type, 1);
-        // The HUD refreshes its upgrade panels and coin count here once it exists:
-        // UserInterfaceController.UpdateUpgradeDisplay(selectedUpgrade, none) and UpdateCoinCount().
+        if (IRaceHud* hud = IRaceHud::Instance()) {
+            hud->UpdateUpgradeDisplay(hud->SelectedUpgrade(), {});
+            hud->UpdateCoinCount();
+        }
         if (type == UpgradeType::Speed) {
             if (game != nullptr) {
                 game->OnCartUpgradePurchased.invoke();

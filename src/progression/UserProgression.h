@@ -29,7 +29,7 @@ public:
     int GetUpgradeCost(UpgradeType type) const;
     // None at the last stage; otherwise whether the coin balance covers the price.
     std::optional<bool> CanPurchaseUpgrade(UpgradeType type) const;
-    void BuyUpgrade(UpgradeType type, bool deductCoins);
+    void BuyUpgrade(UpgradeType type, bool deductCoins) override;
     void IncrementUpgrade(UpgradeType upgradeType, int amount);
 
     static std::string StoreKey(UpgradeType type);

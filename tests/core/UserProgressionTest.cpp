@@ -1,4 +1,5 @@
 #include "CoreFixture.h"
+#include "support/QuietRaceHud.h"
 
 #include <gmock/gmock.h>
 
@@ -111,6 +112,36 @@ TEST_F(UserProgressionTest, CoinsPurchaseRaisesTheStageWithoutTheKartCallbacks) 
     EXPECT_FLOAT_EQ(GameState::coins, 750.0f);
     EXPECT_EQ(purchases, 0);
     EXPECT_EQ(intOnDisk("Upgrade_Coins", -1), 4);
+}
+
+// The upgrade panels decide what the upgrade button buys, and show the purchase at once.
+class SelectingHud : public QuietRaceHud {
+public:
+    static constexpr const char* kTypeName = "SelectingHud";
+    UpgradeType selected = UpgradeType::Coins;
+    std::vector<UpgradeType> displayed;
+    int coinCountRefreshes = 0;
+
+    UpgradeType SelectedUpgrade() const override { return selected; }
+    void UpdateUpgradeDisplay(UpgradeType type, const std::vector<Color>&) override {
+        displayed.push_back(type);
+    }
+    void UpdateCoinCount() override { ++coinCountRefreshes; }
+};
+
+TEST_F(UserProgressionTest, TheUpgradeButtonBuysWhatTheHudShowsAndTheHudShowsThePurchase) {
+    GameState& game = race();
+    game.userProgression = progression;
+    SelectingHud& hud = game.scene().createObject("Hud").addComponent<SelectingHud>();
+    GameState::coins = 1000.0f;
+
+    game.BuyUpgrade(true);
+
+    EXPECT_EQ(progression->GetUpgradeStage(UpgradeType::Coins), 1);
+    EXPECT_EQ(progression->GetUpgradeStage(UpgradeType::Speed), 0);
+    EXPECT_FLOAT_EQ(GameState::coins, 900.0f);
+    EXPECT_THAT(hud.displayed, ::testing::ElementsAre(UpgradeType::Coins));
+    EXPECT_EQ(hud.coinCountRefreshes, 1);
 }
 
 TEST_F(UserProgressionTest, GrantedPurchaseTakesNoCoins) {

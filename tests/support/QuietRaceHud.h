@@ -20,6 +20,7 @@ public:
     void UpdateCoinCount() override {}
     void CoinBurst(float, Vec2, std::function<void()>) override {}
     void UpdateUpgradeDisplay(UpgradeType, const std::vector<Color>&) override {}
+    UpgradeType SelectedUpgrade() const override { return UpgradeType::Speed; }
 };
 
 } // namespace kr::test

@@ -121,6 +121,7 @@ public:
     explicit FixedCoinsUpgrade(float value) : value_(value) {}
     float GetUpgradeValue(UpgradeType, bool) const override { return value_; }
     int GetUpgradeStage(UpgradeType) const override { return 0; }
+    void BuyUpgrade(UpgradeType, bool) override {}
 
 private:
     float value_;
