@@ -2,7 +2,6 @@
 
 #include "content/ui/ScreenContext.h"
 #include "content/ui/ScreenKit.h"
-#include "content/ui/TextFitter.h"
 #include "core/ABTestManager.h"
 #include "platform/ui/UiRect.h"
 #include "presentation/UserInterfaceController.h"
@@ -58,7 +57,7 @@ void buildStandings(UiRect& card, ScreenContext& context, float top) {
         UiRect& name = K::rect(row, "Name", Anchoring::left(), {190.0f, 0.0f},
                                {kCardWidth - 80.0f - 220.0f, kRowHeight});
         TextLabel& label = K::text(name, "", 52.0f, HudColors::ink, TextAlignment::Left);
-        context.fitter.add(label, name, 0.0f, 26.0f);
+        K::fitLine(label);
         context.ui.standingsNames.push_back(&label);
     }
     // Shown instead of the standings when the race is lost.

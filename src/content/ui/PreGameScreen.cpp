@@ -4,7 +4,6 @@
 #include "content/ui/NameFieldView.h"
 #include "content/ui/ScreenContext.h"
 #include "content/ui/ScreenKit.h"
-#include "content/ui/TextFitter.h"
 #include "platform/ui/UiRect.h"
 #include "presentation/UserInterfaceController.h"
 
@@ -39,7 +38,7 @@ void buildNameField(UiRect& screen, ScreenContext& context) {
 
     UiRect& value = K::rect(field, "Value", Anchoring::stretch(), {}, {-80.0f, 0.0f});
     TextLabel& valueText = K::text(value, "", 60.0f, HudColors::ink);
-    context.fitter.add(valueText, value, 0.0f, 26.0f);
+    K::fitLine(valueText);
     UiRect& hint = K::rect(field, "Hint", Anchoring::stretch(), {}, {-80.0f, 0.0f});
     K::text(hint, "Your name", 60.0f, HudColors::muted);
 

@@ -6,7 +6,6 @@
 #include "content/ui/PreGameScreen.h"
 #include "content/ui/RevivePanel.h"
 #include "content/ui/ScreenContext.h"
-#include "content/ui/TextFitter.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/UiCanvasHost.h"
@@ -41,8 +40,7 @@ void RaceHud::build(Scene& scene, const HudTuning& tuning) {
     // One build: the HUD and the screens' behaviours come alive together, after every reference is set.
     scene.build("UserInterfaceController", [&scene, &canvas, &tuning](SceneObject& owner) {
         UserInterfaceController& ui = owner.addComponent<UserInterfaceController>();
-        TextFitter& fitter = scene.createObject("TextFitter", &owner.node()).addComponent<TextFitter>();
-        ScreenContext context{scene, owner, ui, tuning, fitter};
+        ScreenContext context{scene, owner, ui, tuning};
         authorTuning(ui, tuning);
         HudTemplates::fill(ui, tuning);
         // Drawn in this order: the race screen under the results, the pre-game screen over both.

@@ -8,18 +8,15 @@
 
 namespace kr {
 
-class TextFitter;
 class UserInterfaceController;
 
 // What every screen builder is handed: the scene its behaviours go into (children of the HUD's own
-// object, so they die with it), the controller whose references it fills, the tuning, and the
-// fitter that keeps long texts inside their rects.
+// object, so they die with it), the controller whose references it fills, and the tuning.
 struct ScreenContext {
     Scene& scene;
     SceneObject& owner;
     UserInterfaceController& ui;
     const HudTuning& tuning;
-    TextFitter& fitter;
 
     // A behaviour on a new scene object under the HUD's.
     template <typename T> T& behaviour(std::string name) {

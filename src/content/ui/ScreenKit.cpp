@@ -47,6 +47,12 @@ TextLabel& ScreenKit::text(UiRect& rect, std::string words, float size, Color co
     return label;
 }
 
+void ScreenKit::fitLine(TextLabel& label, float minSize) {
+    label.autoSize = true;
+    label.minFontSize = minSize;
+    label.overflow = TextOverflow::Ellipsis;
+}
+
 ScreenKit::Shadowed ScreenKit::shadowedText(UiRect& rect, const std::string& words, float size, Color color,
                                             TextAlignment alignment) {
     UiRect& back = ScreenKit::rect(rect, "Shadow", Anchoring::stretch(), {size * 0.03f, -size * 0.06f}, {});

@@ -44,6 +44,9 @@ public:
     static UiImage& panel(UiRect& rect, float radius, Color color, PanelLook look = PanelLook::Flat);
     static TextLabel& text(UiRect& rect, std::string words, float size, Color color,
                            TextAlignment alignment = TextAlignment::Center);
+    // Makes a text that shows what a player typed (a name) keep to its rect: smaller first, then
+    // cut with an ellipsis, on one line.
+    static void fitLine(TextLabel& label, float minSize = 28.0f);
     // A text with a dark copy a few units below it, readable over any part of the 3-D view: two
     // children of `rect`, the shadow drawn first. Whoever rewrites the text rewrites both, which is
     // why the HUD's counters are lists of texts.
