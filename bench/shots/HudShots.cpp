@@ -3,8 +3,9 @@
 //   SDL_VIDEODRIVER=offscreen build/<dir>/bench/shots/hud_shots --out DIR [--size 540x960] [--seed N]
 //
 // Without --size it shoots 540x960 and 1080x2400. Writes DIR/<size>-<shot>.png for: pregame,
-// pregame-name (a long name in the field), race (mid-race), landing (the multiplier popup), won,
-// lost (the results), and sheet (every hint and panel at once, with long texts, to check the layout).
+// countdown, race (mid-race), landing (the multiplier popup), won and lost (the results), next (the
+// next race after Continue), pregame-name and results-name (a long name in several scripts), and
+// panel-* (the hints and panels a race seldom shows, opened by hand).
 
 #include "carts/PlayerCartController.h"
 #include "content/AssetFolder.h"
@@ -292,7 +293,8 @@ int shootLostRace(int width, int height, const std::string& out, uint64_t seed) 
 int shootNames(int width, int height, const std::string& out, uint64_t seed) {
     Shoot shoot(width, height, out);
     std::string error;
-    if (!shoot.open(seed, "Wolfeschlegelsteinhausen", &error)) {
+    // Longer than the field takes, in three scripts and with an emoji.
+    if (!shoot.open(seed, "Ramón 山田 مريم 🏁 Wolfeschlegelsteinhausenbergerdorff", &error)) {
         std::fprintf(stderr, "hud_shots: %s\n", error.c_str());
         return 1;
     }
@@ -312,6 +314,10 @@ int shootNames(int width, int height, const std::string& out, uint64_t seed) {
         rect->active = true;
         shoot.shot(std::string("panel-") + panel);
         rect->active = false;
+    }
+    if (shoot.runUntil([&shoot] { return shoot.showing("PostGame"); }, 60 * 120)) {
+        shoot.run(40, 0);
+        shoot.shot("results-name");
     }
     return 0;
 }

@@ -102,6 +102,7 @@ TEST_F(RaceScreensTest, EveryReferenceOfTheHudIsFilled) {
         {"currentLevel", ui->currentLevel},
         {"nextLevel", ui->nextLevel},
         {"postGameContinue", ui->postGameContinue},
+        {"postGameContinuePulse", ui->postGameContinuePulse.get()},
         {"laneSwitch", ui->laneSwitch},
         {"laneTurnLeft", ui->laneTurnLeft},
         {"laneTurnRight", ui->laneTurnRight},

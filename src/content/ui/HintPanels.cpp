@@ -3,6 +3,8 @@
 #include "content/ui/ScreenContext.h"
 #include "content/ui/ScreenKit.h"
 #include "platform/ui/UiRect.h"
+#include "presentation/Button3D.h"
+#include "presentation/Tutorial.h"
 #include "presentation/UserInterfaceController.h"
 
 namespace kr {
@@ -11,9 +13,14 @@ namespace {
 using K = ScreenKit;
 
 // The pointing hand, swaying side to side over the spot where the finger should go.
-UiRect& hand(UiRect& parent, Vec2 position, Vec2 size, ScreenContext& /*context*/) {
+UiRect& hand(UiRect& parent, Vec2 position, Vec2 size, ScreenContext& context) {
     UiRect& rect = K::rect(parent, "Hand", Anchoring::centre(), position, size);
     K::picture(rect, HudArt::shared().hand);
+    Tutorial& sway = context.behaviour<Tutorial>(parent.name + "Hand");
+    sway.rect = &rect;
+    sway.position = context.tuning.handSway;
+    sway.amplitude = context.tuning.handSwayAmplitude;
+    sway.speed = context.tuning.handSwaySpeed;
     return rect;
 }
 
@@ -59,6 +66,7 @@ void buildRammingHint(UiRect& screen, ScreenContext& context) {
     K::panel(dismiss, 50.0f, HudColors::go, PanelLook::Button).raycastTarget = true;
     UiRect& label = K::rect(dismiss, "Label", Anchoring::stretch(), {0.0f, 8.0f}, {});
     K::shadowedText(label, "Got it!", 72.0f, HudColors::paper);
+    ScreenKit::pressable(dismiss, label, context);
     UserInterfaceController* ui = &context.ui;
     dismiss.button().onClick += [ui] { ui->ToggleKillTutorial(false); };
     context.ui.tutorialKillPanel = &panel;

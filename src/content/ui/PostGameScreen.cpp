@@ -4,6 +4,7 @@
 #include "content/ui/ScreenKit.h"
 #include "core/ABTestManager.h"
 #include "platform/ui/UiRect.h"
+#include "presentation/UITransformPulse.h"
 #include "presentation/UserInterfaceController.h"
 
 #include <array>
@@ -127,6 +128,14 @@ void buildContinue(UiRect& screen, ScreenContext& context) {
     button.button().onClick += [ui] { ui->OnContinueButtonClicked(); };
     UiRect& label = K::rect(button, "Label", Anchoring::stretch(), {0.0f, 12.0f}, {});
     const ScreenKit::Shadowed text = K::shadowedText(label, "Continue", 110.0f, HudColors::paper);
+    K::pressable(button, label, context);
+    // The results switch the pulse on with the button.
+    UITransformPulse& pulse = context.behaviour<UITransformPulse>("ContinuePulse");
+    pulse.target = &button;
+    pulse.speed = context.tuning.continuePulseSpeed;
+    pulse.amplitude = context.tuning.continuePulseAmplitude;
+    pulse.setEnabled(false);
+    context.ui.postGameContinuePulse = Ref<Component>(&pulse);
     context.ui.postGameContinue = &button;
     context.ui.postGameContinueText = {&text.face, &text.shadow};
 }
