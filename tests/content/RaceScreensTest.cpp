@@ -1,3 +1,4 @@
+#include "carts/PlayerCartController.h"
 #include "content/AssetFolder.h"
 #include "content/GameContent.h"
 #include "content/GameScenes.h"
@@ -8,6 +9,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiCanvasHost.h"
 #include "presentation/UserInterfaceController.h"
+#include "race/CartManager.h"
 #include "support/FreshLaunch.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +201,28 @@ TEST_F(RaceScreensTest, StartIsPressedWithTheFingerAndTheRaceBegins) {
     press(named("StartButton"));
     EXPECT_EQ(GameState::currentGameState, EGameState::InGame);
     EXPECT_FALSE(ui->preGame->activeInHierarchy());
+}
+
+TEST_F(RaceScreensTest, TheResultsLightThePlayersOwnRow) {
+    // The roster does not rank in PreGame: put the player second by hand.
+    CartManager* roster = CartManager::Instance();
+    ASSERT_NE(roster, nullptr);
+    ASSERT_GE(roster->activeCarts.size(), 3u);
+    for (size_t i = 0; i < roster->activeCarts.size(); ++i) {
+        if (roster->activeCarts[i].get() == roster->playerCart->cart.get()) {
+            std::swap(roster->activeCarts[i], roster->activeCarts[1]);
+        }
+    }
+    const int playerRow = 1;
+    const auto rowColour = [this](int i) { return named("Row" + std::to_string(i + 1)).findImage()->color; };
+    const Color ordinary = rowColour(playerRow == 0 ? 1 : 0);
+
+    ui->postGame->active = true;
+    engine->runFrame(kFrame);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(rowColour(i) == ordinary, i != playerRow)
+            << "row " << i << ", the player's is " << playerRow;
+    }
 }
 
 } // namespace

@@ -78,7 +78,7 @@ void buildFlyingCoins(UiRect& screen, ScreenContext& context) {
     ui.flyingCoin = &coin;
     ui.flyingCoins = {&text.face, &text.shadow};
     ui.flyingCoinMultiplierTarget =
-        &K::rect(screen, "FlyingCoinMultiplierTarget", Anchoring::top(), {0.0f, -720.0f}, {20.0f, 20.0f});
+        &K::rect(screen, "FlyingCoinMultiplierTarget", Anchoring::top(), {0.0f, -780.0f}, {20.0f, 20.0f});
     ui.ABflyingCoinMultiplierTarget =
         &K::rect(screen, "ABFlyingCoinMultiplierTarget", Anchoring::centre(), {0.0f, 200.0f}, {20.0f, 20.0f});
 }
