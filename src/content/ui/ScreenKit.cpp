@@ -60,6 +60,8 @@ void ScreenKit::fitLine(TextLabel& label, float minSize) {
     label.autoSize = true;
     label.minFontSize = minSize;
     label.overflow = TextOverflow::Ellipsis;
+    label.singleLine = true;
+    label.richText = false;
 }
 
 ScreenKit::Shadowed ScreenKit::shadowedText(UiRect& rect, const std::string& words, float size, Color color,

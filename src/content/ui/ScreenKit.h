@@ -46,7 +46,7 @@ public:
     static TextLabel& text(UiRect& rect, std::string words, float size, Color color,
                            TextAlignment alignment = TextAlignment::Center);
     // Makes a text that shows what a player typed (a name) keep to its rect: smaller first, then
-    // cut with an ellipsis, on one line.
+    // cut with an ellipsis, on one line, its tags shown as typed.
     static void fitLine(TextLabel& label, float minSize = 28.0f);
     // Makes the button's face (its label) sink while the finger holds it.
     static void pressable(UiRect& button, UiRect& face, ScreenContext& context);
