@@ -96,7 +96,7 @@ UiRect& stat(UiRect& parent, const std::string& name, TexturePtr icon, const std
     K::picture(picture, std::move(icon));
     UiRect& value =
         K::rect(box, "Value", Anchoring::topLeft(), {104.0f, -6.0f}, {kStatWidth - 104.0f, 90.0f});
-    counters = {&K::text(value, "0", 72.0f, HudColors::ink, TextAlignment::Left)};
+    counters = {&K::shrinking(K::text(value, "0", 72.0f, HudColors::ink, TextAlignment::Left))};
     UiRect& label =
         K::rect(box, "Caption", Anchoring::topLeft(), {104.0f, -94.0f}, {kStatWidth - 104.0f, 50.0f});
     K::text(label, caption, 34.0f, HudColors::muted, TextAlignment::Left);

@@ -56,6 +56,12 @@ void ScreenKit::pressable(UiRect& button, UiRect& face, ScreenContext& context) 
     press.onClickOffset = 10.0f;
 }
 
+TextLabel& ScreenKit::shrinking(TextLabel& label, float minSize) {
+    label.autoSize = true;
+    label.minFontSize = minSize;
+    return label;
+}
+
 void ScreenKit::fitLine(TextLabel& label, float minSize) {
     label.autoSize = true;
     label.minFontSize = minSize;

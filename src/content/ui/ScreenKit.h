@@ -50,6 +50,8 @@ public:
     static void fitLine(TextLabel& label, float minSize = 28.0f);
     // Makes the button's face (its label) sink while the finger holds it.
     static void pressable(UiRect& button, UiRect& face, ScreenContext& context);
+    // Makes a counter shrink rather than run out of its rect when its number grows long.
+    static TextLabel& shrinking(TextLabel& label, float minSize = 28.0f);
     // A text with a dark copy a few units below it, readable over any part of the 3-D view: two
     // children of `rect`, the shadow drawn first. Whoever rewrites the text rewrites both, which is
     // why the HUD's counters are lists of texts.
