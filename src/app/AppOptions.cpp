@@ -27,6 +27,8 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
             options.autostart = true;
         } else if (argument == "--trace-player") {
             options.tracePlayer = true;
+        } else if (argument == "--trace-ui") {
+            options.traceUi = true;
         } else if (argument == "--gles") {
             options.glApi = GlApi::Es;
         } else if (argument == "--gl") {
@@ -87,13 +89,14 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
 std::string AppOptions::usage() {
     return "usage: kartrace [--headless] [--frames N] [--seed N] [--data-dir DIR] [--autostart]\n"
            "                [--report FILE] [--input FILE] [--time-limit SECONDS]\n"
-           "                [--screenshot FILE --frames N] [--trace-player] [--gles | --gl]\n"
+           "                [--screenshot FILE --frames N] [--trace-player] [--trace-ui] [--gles | --gl]\n"
            "  --headless      run without a window, at a fixed frame time of 1/60 s\n"
            "  --frames N      stop after N frames\n"
            "  --seed N        seed the game's random generator\n"
            "  --data-dir DIR  folder of the saved data (default: $KARTRACE_DATA_DIR or the user's data "
            "folder)\n"
-           "  --autostart     start each race as soon as it is ready, without the start button\n"
+           "  --autostart     press Start for the player as soon as each race is ready (for headless\n"
+           "                  runs, benchmarks and sweeps); the results still wait for Continue\n"
            "  --report FILE   headless: write the race's result (ranking, state hash) as JSON to FILE\n"
            "  --input FILE    headless: play the pointer from a script (<frame> <x> <y> <held>) instead of\n"
            "                  the bot\n"
@@ -101,6 +104,8 @@ std::string AppOptions::usage() {
            "  --screenshot F  draw N frames of a bot race started at once (frames of 1/60 s, hidden\n"
            "                  window; works with SDL_VIDEODRIVER=offscreen) and write the last as PNG F\n"
            "  --trace-player  print the player's sideways offset from the track's centre while racing\n"
+           "  --trace-ui      print \"ui: NAME at X Y\" (window coordinates, origin top-left) when a\n"
+           "                  button or screen comes into view or moves, \"ui: NAME hidden\" when it goes\n"
            "  --gles, --gl    window: draw with OpenGL ES 3.0, or with OpenGL 3.3 core (the default)\n";
 }
 

@@ -2,7 +2,9 @@
 
 #include "app/GameApp.h"
 #include "app/HeadlessRaceSession.h"
+#include "app/PauseOverlay.h"
 #include "app/PlayerTrace.h"
+#include "app/UiTrace.h"
 #include "app/WindowInput.h"
 #include "app/WindowPause.h"
 #include "platform/input/Input.h"
@@ -22,7 +24,8 @@ namespace kr {
 namespace {
 
 constexpr double kFixedFrameSeconds = 1.0 / 60.0;
-constexpr Uint32 kPausedPollMilliseconds = 50;
+constexpr Uint32 kPausedPollMilliseconds = 50;  // minimised or unfocused
+constexpr Uint32 kPausedFrameMilliseconds = 33; // the pause screen in front of the player
 
 double secondsBetween(Uint64 from, Uint64 to) {
     return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -76,37 +79,62 @@ int WindowedRunner::run(GameApp& app) {
         trace.emplace();
     }
 
-    WindowPause pause;
+    std::optional<UiTrace> uiTrace;
+    if (options.traceUi) {
+        uiTrace.emplace();
+    }
+
+    PauseOverlay& pause = app.pause();
+    WindowPause away;
     Uint64 last = SDL_GetPerformanceCounter();
     bool vsync = false;
     while (!app.finished()) {
         window->pumpEvents();
         const WindowEvents& events = window->events();
-        if (events.quit || events.escape) {
-            // The next frame runs onQuit for every component and ends the loop.
+        if (events.quit) {
+            // The next frame runs onQuit for every component and ends the loop, paused or not.
             engine.quit();
         }
         if (events.resized) {
             renderer.setOutputSize(window->drawableWidth(), window->drawableHeight());
         }
-        pause.apply(events);
-        if (pause.holdsFrames(engine.quitRequested()) && !screenshot) {
+        away.apply(events);
+        if (!screenshot) {
+            // Escape (the phone's Back) opens the pause screen and closes it again. A player who
+            // leaves the window finds the game waiting behind it.
+            if (events.escape) {
+                pause.toggle();
+            }
+            if (away.away()) {
+                pause.open();
+            }
+        }
+        if (away.minimized() && !engine.quitRequested() && !screenshot) {
             SDL_Delay(kPausedPollMilliseconds);
             last = SDL_GetPerformanceCounter(); // the pause is not owed as game time
             continue;
         }
         if (!botRace) {
+            // Routes the pointer to the UI at once: a click on Resume closes the pause screen
+            // before the frame below would be held.
             Input::of(engine).setState(WindowInput::read(*window));
         }
 
         const Uint64 now = SDL_GetPerformanceCounter();
+        const bool held = app.holdsFrames();
         app.runFrame(screenshot ? kFixedFrameSeconds : secondsBetween(last, now));
         last = now;
-        if (botRace) {
+        if (botRace && !held) {
             botRace->afterFrame();
         }
-        if (trace) {
+        if (trace && !held) {
             trace->afterFrame(std::cout);
+        }
+        if (uiTrace) {
+            uiTrace->afterFrame(
+                std::cout, UiTrace::canvasesOf(app),
+                {{static_cast<float>(window->drawableWidth()), static_cast<float>(window->drawableHeight())},
+                 {static_cast<float>(window->width()), static_cast<float>(window->height())}});
         }
         if (screenshot && app.finished()) {
             // Read before the swap: afterwards the back buffer's contents are undefined.
@@ -114,6 +142,12 @@ int WindowedRunner::run(GameApp& app) {
                 std::cerr << "kartrace: " << error << '\n';
                 return 1;
             }
+        }
+        if (held) {
+            window->swapBuffers();
+            // Nothing moves behind the pause screen: a slow redraw is enough for its buttons.
+            SDL_Delay(away.away() ? kPausedPollMilliseconds : kPausedFrameMilliseconds);
+            continue;
         }
 
         const Time& time = engine.time();

@@ -5,8 +5,9 @@ namespace kr {
 class GameApp;
 
 // The game in a window: an SDL2 window with an OpenGL 3.3 core context drawn by the renderer, real
-// frame times paced to the game's frame rate, a pause while the window is minimised or unfocused,
-// and a clean stop when the window is closed or Escape is pressed. With --screenshot it draws a bot
+// frame times paced to the game's frame rate, the pause screen on Escape (the phone's Back) and
+// whenever the window is minimised or unfocused, and a clean stop when the window is closed or Quit
+// is pressed. With --screenshot it draws a bot
 // race in a hidden window at fixed frames of 1/60 s and writes the last frame as a PNG.
 class WindowedRunner {
 public:

@@ -34,12 +34,14 @@ TEST(AppOptions, NoArgumentsOpenTheWindowedGame) {
 }
 
 TEST(AppOptions, ScreenshotRunTakesItsFileFramesAndTrace) {
-    const auto parsed = AppOptions::parse({"--screenshot", "shot.png", "--frames", "90", "--trace-player"});
+    const auto parsed =
+        AppOptions::parse({"--screenshot", "shot.png", "--frames", "90", "--trace-player", "--trace-ui"});
     ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed)) << std::get<std::string>(parsed);
     const AppOptions& options = std::get<AppOptions>(parsed);
     EXPECT_EQ(options.screenshot, std::filesystem::path("shot.png"));
     EXPECT_EQ(options.frames, 90u);
     EXPECT_TRUE(options.tracePlayer);
+    EXPECT_TRUE(options.traceUi);
     EXPECT_FALSE(options.headless);
 }
 
