@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
+#include <utility>
 
 namespace kr {
 namespace {
@@ -13,6 +14,23 @@ std::optional<uint64_t> parseCount(const std::string& text) {
         return std::nullopt;
     }
     return value;
+}
+
+// "WIDTH x HEIGHT" with each side in [kMinimumSide, kMaximumSide].
+std::optional<std::pair<int, int>> parseSize(const std::string& text) {
+    constexpr uint64_t kMinimumSide = 64;
+    constexpr uint64_t kMaximumSide = 8192;
+    const size_t x = text.find('x');
+    if (x == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::optional<uint64_t> width = parseCount(text.substr(0, x));
+    const std::optional<uint64_t> height = parseCount(text.substr(x + 1));
+    if (!width || !height || *width < kMinimumSide || *height < kMinimumSide || *width > kMaximumSide ||
+        *height > kMaximumSide) {
+        return std::nullopt;
+    }
+    return std::pair<int, int>{static_cast<int>(*width), static_cast<int>(*height)};
 }
 
 } // namespace
@@ -29,6 +47,8 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
             options.tracePlayer = true;
         } else if (argument == "--trace-ui") {
             options.traceUi = true;
+        } else if (argument == "--paused") {
+            options.paused = true;
         } else if (argument == "--gles") {
             options.glApi = GlApi::Es;
         } else if (argument == "--gl") {
@@ -36,7 +56,7 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (argument == "--report" || argument == "--input" || argument == "--time-limit" ||
-                   argument == "--screenshot") {
+                   argument == "--screenshot" || argument == "--window-size") {
             if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
                 return argument + " needs a value";
             }
@@ -47,6 +67,13 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
                 options.screenshot = value;
             } else if (argument == "--input") {
                 options.inputScript = value;
+            } else if (argument == "--window-size") {
+                const std::optional<std::pair<int, int>> size = parseSize(value);
+                if (!size) {
+                    return "--window-size needs WIDTHxHEIGHT, each from 64 to 8192, not \"" + value + "\"";
+                }
+                options.windowWidth = size->first;
+                options.windowHeight = size->second;
             } else {
                 const std::optional<uint64_t> seconds = parseCount(value);
                 if (!seconds || *seconds == 0) {
@@ -89,7 +116,8 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
 std::string AppOptions::usage() {
     return "usage: kartrace [--headless] [--frames N] [--seed N] [--data-dir DIR] [--autostart]\n"
            "                [--report FILE] [--input FILE] [--time-limit SECONDS]\n"
-           "                [--screenshot FILE --frames N] [--trace-player] [--trace-ui] [--gles | --gl]\n"
+           "                [--screenshot FILE --frames N] [--window-size WxH] [--paused]\n"
+           "                [--trace-player] [--trace-ui] [--gles | --gl]\n"
            "  --headless      run without a window, at a fixed frame time of 1/60 s\n"
            "  --frames N      stop after N frames\n"
            "  --seed N        seed the game's random generator\n"
@@ -103,6 +131,8 @@ std::string AppOptions::usage() {
            "  --time-limit S  headless: call the race after S seconds of racing (default 180)\n"
            "  --screenshot F  draw N frames of a bot race started at once (frames of 1/60 s, hidden\n"
            "                  window; works with SDL_VIDEODRIVER=offscreen) and write the last as PNG F\n"
+           "  --window-size WxH  window: its size in window units (default 540x960)\n"
+           "  --paused        window: open the pause screen at once (a screenshot: over the last frame)\n"
            "  --trace-player  print the player's sideways offset from the track's centre while racing\n"
            "  --trace-ui      print \"ui: NAME at X Y\" (window coordinates, origin top-left) when a\n"
            "                  button or screen comes into view or moves, \"ui: NAME hidden\" when it goes\n"

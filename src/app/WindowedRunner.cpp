@@ -38,8 +38,8 @@ int WindowedRunner::run(GameApp& app) {
     const bool screenshot = options.screenshot.has_value();
     WindowSettings settings;
     settings.title = kTitle;
-    settings.width = kWidth;
-    settings.height = kHeight;
+    settings.width = options.windowWidth;
+    settings.height = options.windowHeight;
     settings.vsync = false;
     settings.hidden = screenshot;
     settings.api = options.glApi;
@@ -85,6 +85,9 @@ int WindowedRunner::run(GameApp& app) {
     }
 
     PauseOverlay& pause = app.pause();
+    if (options.paused && !screenshot) {
+        pause.open();
+    }
     WindowPause away;
     Uint64 last = SDL_GetPerformanceCounter();
     bool vsync = false;
@@ -137,6 +140,11 @@ int WindowedRunner::run(GameApp& app) {
                  {static_cast<float>(window->width()), static_cast<float>(window->height())}});
         }
         if (screenshot && app.finished()) {
+            if (options.paused) {
+                // The race's last frame once more, under the pause screen as a player would see it.
+                pause.open();
+                renderer.render(engine.scene());
+            }
             // Read before the swap: afterwards the back buffer's contents are undefined.
             if (!PngWriter::write(renderer.readPixels(), options.screenshot->string(), &error)) {
                 std::cerr << "kartrace: " << error << '\n';
