@@ -2,6 +2,7 @@
 
 #include "platform/math/Curve.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/FrameTask.h"
 
 namespace kr {
 
@@ -9,19 +10,27 @@ class UiRect;
 
 // A coin icon that flies across the screen into a counter, then removes itself (its rect and its
 // object). The creator places `rect` and sets `target` before the coin's first frame.
+//
+// The flight is in window pixels: the start point first drifts toward a random point around it
+// (the burst), while the coin travels from that drifting start toward the target's pivot.
 class CoinPickup : public Component {
 public:
-    UiRect* rect = nullptr;   // its own rect
-    UiRect* target = nullptr; // where it goes; its own rect makes it only spread out and vanish
-    float duration = 0.6f;
-    Curve velocity;       // fraction of the way to the target over [0, 1]
-    Curve scale;          // scale factor over [0, 1]; at least three keys
-    Curve spreadVelocity; // per-frame approach to the spread point over [0, 1]
-    float spread = 0.2f;  // spread radius as a fraction of half the screen width
-    float verticalOffset = 0.0f;
-    float delay = 0.1f; // longest random wait before the flight, seconds
+    UiRect* rect = nullptr;      // its own rect; the canvas rect named after its object when null
+    UiRect* target = nullptr;    // where it goes; its own rect makes it only spread out and vanish
+    float duration = 0.6f;       // seconds of game time
+    Curve velocity;              // fraction of the way to the target over [0, 1]
+    Curve scale;                 // scale factor over [0, 1]; at least three keys
+    Curve spreadVelocity;        // per-frame approach to the spread point over [0, 1]
+    float spread = 0.2f;         // spread radius as a fraction of half the screen width
+    float verticalOffset = 0.0f; // depth offset of the start point; nothing on a flat canvas
+    float delay = 0.1f;          // longest random wait before the flight, seconds
 
     void onBegin() override;
+
+private:
+    FrameTask GoToDestination();
+    // Takes the coin away: its rect now, its object at the end of the frame.
+    void vanish();
 };
 
 } // namespace kr

@@ -3,6 +3,7 @@
 #include "platform/math/Curve.h"
 #include "platform/math/Vec2.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/FrameTask.h"
 
 namespace kr {
 
@@ -12,14 +13,18 @@ class UiRect;
 // and stays until its race ends. The creator sets `screenPosition` before the popup's first frame.
 class UIPopup : public Component {
 public:
-    Curve scale;                  // scale factor over [0, 1] of the scale-in second
-    UiRect* rect = nullptr;       // its own rect
+    static constexpr float kScaleInSeconds = 1.0f; // game time
+
+    Curve scale;                   // scale factor over [0, 1] of the scale-in second
+    UiRect* rect = nullptr;        // its own rect; the canvas rect named after its object when null
     UiRect* popupParent = nullptr; // where it moves to at its start; the HUD's popup parent when null
-    Vec2 screenPosition;
+    Vec2 screenPosition;           // window pixels
 
     void onBegin() override;
 
 private:
+    FrameTask ScaleIn();
+
     Vec2 initialScale_{1.0f, 1.0f};
 };
 

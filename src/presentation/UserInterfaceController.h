@@ -1,5 +1,7 @@
 #pragma once
 
+#include "carts/IPlayerNameSource.h"
+#include "core/EGameState.h"
 #include "core/IRaceHud.h"
 #include "core/SingletonMB.h"
 #include "core/UpgradeType.h"
@@ -8,6 +10,8 @@
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
 #include "platform/render/Texture.h"
+#include "platform/scene/FrameTask.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/TaskHandle.h"
 #include "platform/ui/UiTemplate.h"
 
@@ -18,6 +22,7 @@
 namespace kr {
 
 class IUpgradeDisplay;
+class SceneObject;
 class TextInput;
 class TextLabel;
 class UiRect;
@@ -32,10 +37,18 @@ struct UiImage;
 //
 // References are to rects of the scene's canvas and to the widgets on them; they live as long as the
 // scene, like this controller.
-class UserInterfaceController : public SingletonMB<UserInterfaceController>, public IRaceHud {
+//
+// It needs the player's kart from onBegin on: the scene creates it before the HUD (the roster's
+// pre-game handler runs in GameState's onBegin), or the glide hook finds no kart to listen to.
+class UserInterfaceController : public SingletonMB<UserInterfaceController>,
+                                public IRaceHud,
+                                public IPlayerNameSource {
 public:
     static constexpr const char* kTypeName = "UserInterfaceController";
     using SingletonMB<UserInterfaceController>::Instance; // not the interface's: the same one, typed
+    static constexpr float kFlyingCoinTransferDelaySeconds = 1.25f;
+    static constexpr float kFlyingCoinCountdownSeconds = 0.8f;
+    static constexpr float kReviveSeconds = 6.0f;
 
     // Screens.
     UiRect* preGame = nullptr;
@@ -93,7 +106,8 @@ public:
     UiImage* levelProgress = nullptr;
     TextLabel* currentLevel = nullptr;
     TextLabel* nextLevel = nullptr;
-    UiRect* postGameContinue = nullptr; // holds the Continue button and its pulse
+    UiRect* postGameContinue = nullptr;   // holds the Continue button and its pulse
+    Ref<Component> postGameContinuePulse; // the Continue button's pulse, enabled with the results
     std::vector<TextLabel*> postGameContinueText;
     // Lane switch.
     UiRect* laneSwitch = nullptr;
@@ -152,7 +166,35 @@ public:
     void OnPlayerNameChanged(const std::string& name);
     void OnStartButtonClicked();
 
+    // The player's driver tag follows the name field.
+    CallbackList<const std::string&>* PlayerNameEdits() override;
+
+    bool powerupDisplayRunning() const { return activePowerupTask.running(); }
+
 private:
+    FrameTask DoPreRoundCountdown();
+    FrameTask DoPowerupPickup();
+    FrameTask StatsBop(UiRect* targetRect);
+    FrameTask LerpFlyingCoinCount(float current, float target);
+    FrameTask DoReviveCountdown();
+    FrameTask DoTutorialGliding();
+
+    void OnGameStateChanged(EGameState state);
+    void OnGameStart();
+    void OnFinishGlideStart();
+    void UpdateProgress();
+    void PlaceKillCounter();
+    // Spawns `amount` (rounded up) coins one after the other from the point into `target`; each
+    // arrival bops `bopTarget`.
+    void SpawnCoinFlights(float amount, Vec2 screenPosition, UiRect* target, UiRect* bopTarget);
+    // One coin of `recipe` at the screen point under popupParent, flying into `target` (its own rect
+    // when null). Returns the coin's flight time, 0 when nothing was spawned.
+    float SpawnCoin(const UiTemplate& recipe, Vec2 screenPosition, UiRect* target);
+    // A popup of `recipe` at the screen point, its first text set to `text`; null when nothing was made.
+    SceneObject* SpawnPopup(const UiTemplate& recipe, Vec2 screenPosition, const std::string& text);
+    // Sets the time scale and the physics step together, so physics keeps its steps per real second.
+    void SetSlowMotion(float timeScale);
+
     TaskHandle activePowerupTask;
 };
 

@@ -2,6 +2,9 @@
 
 #include "platform/core/ContentReader.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace kr {
 namespace {
 
@@ -182,9 +185,19 @@ AIDifficulty readDifficulty(const ContentReader& reader) {
 } // namespace
 
 ContentResult<KartContent> KartContent::load(const std::filesystem::path& assetsDir) {
-    return read(
+    ContentResult<KartContent> result = read(
         ContentReader::openFile(assetsDir / "karts.json", ContentReader::assetName("karts.json")),
         ContentReader::openFile(assetsDir / "difficulty.json", ContentReader::assetName("difficulty.json")));
+    if (!result) {
+        return result;
+    }
+    std::ifstream names(assetsDir / "driver_names.txt", std::ios::binary);
+    if (!names) {
+        return ContentError{ContentReader::assetName("driver_names.txt"), "", "cannot read the file"};
+    }
+    result.value().driverNames.assign(std::istreambuf_iterator<char>(names),
+                                      std::istreambuf_iterator<char>());
+    return result;
 }
 
 ContentResult<KartContent> KartContent::fromText(std::string_view kartsText,

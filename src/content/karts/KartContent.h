@@ -106,8 +106,9 @@ struct KartContent {
     GlideTuning glide;
     RosterTuning roster;
     std::vector<std::shared_ptr<const AIDifficulty>> difficulties; // easiest first, 1 to 32
+    std::string driverNames; // the opponents' names, one a line (driver_names.txt); empty: nameless
 
-    // Reads karts.json and difficulty.json in `assetsDir`; the first error found wins.
+    // Reads karts.json, difficulty.json and driver_names.txt in `assetsDir`; the first error found wins.
     static ContentResult<KartContent> load(const std::filesystem::path& assetsDir);
     // The same from the two files' texts in memory.
     static ContentResult<KartContent> fromText(std::string_view kartsText, std::string_view difficultyText);

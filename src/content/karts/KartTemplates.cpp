@@ -1,5 +1,6 @@
 #include "content/karts/KartTemplates.h"
 
+#include "carts/ActorTag.h"
 #include "carts/Cart.h"
 #include "carts/PlayerCartController.h"
 #include "content/models/KartModel.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 namespace kr {
 namespace {
@@ -39,8 +41,8 @@ void applyCart(Cart& cart, const CartTuning& tuning) {
 }
 
 // The shared tree; returns the Cart so the caller can add its controller beside it.
-Cart& buildKart(SceneObject& root, const KartBodyTuning& body, const CartTuning& tuning,
-                const KartLook& look) {
+Cart& buildKart(SceneObject& root, const KartBodyTuning& body, const CartTuning& tuning, const KartLook& look,
+                const std::string& driverNames) {
     root.setLayer(PhysicsLayers::Cart);
     PhysicsBody& physics = root.addComponent<PhysicsBody>();
     physics.setMass(body.mass);
@@ -61,6 +63,7 @@ Cart& buildKart(SceneObject& root, const KartBodyTuning& body, const CartTuning&
     glider.setActive(false);
 
     SceneObject& tag = child(root, "ActorTag", {0.0f, body.colliderSize.y * 2.0f, 0.0f});
+    tag.addComponent<ActorTag>().names = driverNames;
     SceneObject& freeze = child(root, "FreezeParticles");
     freeze.setActive(false);
 
@@ -137,7 +140,8 @@ Template makePlayerKartTemplate(const KartContent& content) {
     return Template{"PlayerKart", [player, cartTuning, glide](SceneObject& root) {
                         KartLook look = KartLook::player();
                         look.body = player.body.color;
-                        Cart& cart = buildKart(root, player.body, cartTuning, look);
+                        // The player's driver is called by the typed name, not one of the list.
+                        Cart& cart = buildKart(root, player.body, cartTuning, look, {});
                         cart.acceleration = player.acceleration;
                         SceneObject& frame = child(root, "TrackFrame");
                         PlayerCartController& controller = root.addComponent<PlayerCartController>();
@@ -162,11 +166,13 @@ Template makeOpponentKartTemplate(const KartContent& content, OpponentController
     const OpponentTuning opponent = content.opponent;
     const CartTuning cartTuning = content.cart;
     const GlideTuning glide = content.glide;
+    const auto driverNames = std::make_shared<const std::string>(content.driverNames);
     // Each opponent the template makes wears the next colours of the palette.
     auto nextLook = std::make_shared<int>(0);
     return Template{"OpponentKart",
-                    [opponent, cartTuning, glide, addController, nextLook](SceneObject& root) {
-                        buildKart(root, opponent.body, cartTuning, KartLook::opponent((*nextLook)++));
+                    [opponent, cartTuning, glide, addController, nextLook, driverNames](SceneObject& root) {
+                        buildKart(root, opponent.body, cartTuning, KartLook::opponent((*nextLook)++),
+                                  *driverNames);
                         OpponentCartController& controller =
                             addController ? addController(root) : root.addComponent<OpponentCartController>();
                         controller.landingDuration = cartTuning.landingDuration;

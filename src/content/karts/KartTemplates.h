@@ -15,7 +15,7 @@ namespace kr {
 //   ├ CartVisuals  follows the body, carries the heading
 //   │  ├ CartBase  tilted to the ground; the kart's body and driver meshes
 //   │  └ Glider    wings, inactive until a glide opens them
-//   ├ ActorTag, FreezeParticles (inactive)
+//   ├ ActorTag     the driver's name (ActorTag); FreezeParticles (inactive)
 //   └ TrackFrame   the player's track frame (player only)
 Template makePlayerKartTemplate(const KartContent& content);
 

@@ -20,15 +20,17 @@ void TextLabel3D::appendVertices(const ViewBasis& view, std::vector<DynamicVerte
     if (f == nullptr || text.empty() || f->lineHeight() <= 0.0f) {
         return;
     }
-    const std::u32string chars = Font::decodeUtf8(text);
-    // Line widths first, for the alignment.
-    std::vector<float> widths(1, 0.0f);
-    for (const char32_t c : chars) {
-        if (c == U'\n') {
-            widths.push_back(0.0f);
-        } else {
-            widths.back() += f->glyph(c).advance;
+    // One shaped line per line feed; the font keeps them, so a tag that does not change is not
+    // shaped again.
+    std::vector<std::shared_ptr<const ShapedText>> lines;
+    for (std::size_t from = 0;;) {
+        const std::size_t end = text.find('\n', from);
+        lines.push_back(
+            f->shape(std::string_view(text).substr(from, end == std::string::npos ? end : end - from)));
+        if (end == std::string::npos) {
+            break;
         }
+        from = end + 1;
     }
     const Vec3 scale = node().lossyScale();
     const float unitsPerPixel = lineHeight / f->lineHeight();
@@ -36,37 +38,24 @@ void TextLabel3D::appendVertices(const ViewBasis& view, std::vector<DynamicVerte
     const Vec3 up = (faceCamera ? view.up : node().up()) * (unitsPerPixel * scale.y);
     const Vec3 origin = node().position();
 
-    const float blockHeight = static_cast<float>(widths.size()) * f->lineHeight();
+    const float blockHeight = static_cast<float>(lines.size()) * f->lineHeight();
     // Baseline of the first line, with the whole block centred on the node.
     float baseline = blockHeight * 0.5f - f->ascender();
-    size_t line = 0;
-    auto lineStart = [&](size_t index) {
-        switch (alignment) {
-        case TextAlignment::Left:
-            return 0.0f;
-        case TextAlignment::Right:
-            return -widths[index];
-        case TextAlignment::Center:
-            break;
+    for (const auto& line : lines) {
+        const float start = alignment == TextAlignment::Left    ? 0.0f
+                            : alignment == TextAlignment::Right ? -line->width
+                                                                : -line->width * 0.5f;
+        for (const ShapedGlyph& shaped : line->glyphs) {
+            const Font::Glyph& g = f->glyph(shaped.face, shaped.glyph);
+            if (g.size.x > 0.0f && g.size.y > 0.0f) {
+                const float cx = start + shaped.x + shaped.offsetX + g.bearing.x + g.size.x * 0.5f;
+                const float cy = baseline + shaped.offsetY + g.bearing.y - g.size.y * 0.5f;
+                appendQuad(out, origin + right * cx + up * cy, right * (g.size.x * 0.5f),
+                           up * (g.size.y * 0.5f), g.colour ? Color(1, 1, 1, color.a) : color, g.uvMin,
+                           g.uvMax);
+            }
         }
-        return -widths[index] * 0.5f;
-    };
-    float pen = lineStart(0);
-    for (const char32_t c : chars) {
-        if (c == U'\n') {
-            ++line;
-            baseline -= f->lineHeight();
-            pen = lineStart(line);
-            continue;
-        }
-        const Font::Glyph& g = f->glyph(c);
-        if (g.size.x > 0.0f && g.size.y > 0.0f) {
-            const float cx = pen + g.bearing.x + g.size.x * 0.5f;
-            const float cy = baseline + g.bearing.y - g.size.y * 0.5f;
-            appendQuad(out, origin + right * cx + up * cy, right * (g.size.x * 0.5f), up * (g.size.y * 0.5f),
-                       color, g.uvMin, g.uvMax);
-        }
-        pen += g.advance;
+        baseline -= f->lineHeight();
     }
 }
 

@@ -121,6 +121,35 @@ std::vector<TextRun> TextLabel::parse(std::string_view text, float baseSize) {
     return runs;
 }
 
+const TextLayout& TextLabel::layout(Vec2 rectSize) const {
+    const FontPtr drawing = activeFont();
+    if (!drawing) {
+        layout_ = TextLayout();
+        hasLayout_ = false;
+        return layout_;
+    }
+    LayoutKey key{text,        fontSize,      autoSize,
+                  minFontSize, overflow,      alignment,
+                  rectSize,    drawing.get(), drawing->atlasGeneration()};
+    if (hasLayout_ && key == layoutKey_) {
+        return layout_;
+    }
+    layout_ = TextLayout::build(*this, *drawing, rectSize);
+    if (drawing->atlasGeneration() != key.atlasGeneration) {
+        // The atlas grew while this text added its glyphs: their places are known only now.
+        layout_ = TextLayout::build(*this, *drawing, rectSize);
+        key.atlasGeneration = drawing->atlasGeneration();
+    }
+    layoutKey_ = std::move(key);
+    hasLayout_ = true;
+    return layout_;
+}
+
+Vec2 TextLabel::measure() const {
+    const FontPtr drawing = activeFont();
+    return drawing ? TextLayout::measure(*this, *drawing) : Vec2{};
+}
+
 std::string TextLabel::plainText() const {
     std::string plain;
     for (const TextRun& run : runs()) {

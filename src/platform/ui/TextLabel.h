@@ -3,6 +3,9 @@
 #include "platform/math/Color.h"
 #include "platform/render/Font.h"
 #include "platform/render/TextLabel3D.h"
+#include "platform/ui/TextLayout.h"
+
+#include <cstdint>
 
 #include <string>
 #include <string_view>
@@ -19,10 +22,16 @@ struct TextRun {
     bool operator==(const TextRun&) const = default;
 };
 
+// What a line does that is wider than its rect: runs past the edges, ends in an ellipsis at a
+// character boundary, or is trimmed at the rect's edges.
+enum class TextOverflow { Overflow, Ellipsis, Clip };
+
 // A text of the UI. The text may carry rich-text tags: <size=N>…</size> sets an absolute size for
 // what it encloses, <sprite=N> places picture N of the sprite sheet inline (the coin icon). A tag
 // that is malformed or never closed is shown as the characters it is made of, so a typo in a
-// translation stays visible instead of swallowing the rest of the line.
+// translation stays visible instead of swallowing the rest of the line. A line feed starts a new
+// line; other control characters are not drawn. Any script shows, right-to-left ones in their
+// order, in the font chain's faces.
 class TextLabel {
 public:
     std::string text;
@@ -32,6 +41,10 @@ public:
     FontPtr font; // null: the default font
     // The pictures of <sprite=N>, by N; a missing one leaves its square empty.
     std::vector<TexturePtr> sprites;
+    // Shrinks every run alike until the widest line fits the rect's width, not below minFontSize.
+    bool autoSize = false;
+    float minFontSize = 18.0f;
+    TextOverflow overflow = TextOverflow::Overflow;
 
     // The runs of `text` at `fontSize`, neighbours of the same size merged.
     std::vector<TextRun> runs() const { return parse(text, fontSize); }
@@ -39,6 +52,32 @@ public:
     std::string plainText() const;
 
     static std::vector<TextRun> parse(std::string_view text, float baseSize);
+
+    // The font that draws the label: its own, else the default chain; null when none is installed.
+    FontPtr activeFont() const { return font ? font : Font::defaultFont(); }
+    // The text laid out in a rect of that size (canvas units). Kept until the text, a setting that
+    // moves glyphs, the size or the font's atlas changes, so a steady label is not laid out again.
+    const TextLayout& layout(Vec2 rectSize) const;
+    // Widest line and total height at fontSize (no auto-size, no cut), in canvas units.
+    Vec2 measure() const;
+
+private:
+    struct LayoutKey {
+        std::string text;
+        float fontSize = 0.0f;
+        bool autoSize = false;
+        float minFontSize = 0.0f;
+        TextOverflow overflow = TextOverflow::Overflow;
+        TextAlignment alignment = TextAlignment::Center;
+        Vec2 rectSize;
+        const Font* font = nullptr;
+        uint64_t atlasGeneration = 0;
+
+        bool operator==(const LayoutKey&) const = default;
+    };
+    mutable LayoutKey layoutKey_;
+    mutable TextLayout layout_;
+    mutable bool hasLayout_ = false;
 };
 
 } // namespace kr

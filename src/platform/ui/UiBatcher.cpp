@@ -53,58 +53,31 @@ void appendImage(const UiRect& rect, const UiImage& image, float alpha, RenderFr
     appendQuad(frame, box.min, max, {0.0f, 0.0f}, {fill, 1.0f}, faded(image.color, alpha), image.texture);
 }
 
-// One line of runs placed in the rect by the label's alignment and centred on it vertically.
+// The label's layout (kept by the label between frames) mapped onto the rect's screen box.
 void appendLabel(const UiRect& rect, TextLabel& label, float alpha, float canvasScale, RenderFrame& frame) {
-    const FontPtr font = label.font ? label.font : Font::defaultFont();
-    if (!font || font->pixelSize() <= 0) {
+    const FontPtr font = label.activeFont();
+    if (!font) {
         return;
     }
-    const std::vector<TextRun> runs = label.runs();
     const Vec2 scale = pixelScale(rect, canvasScale);
-    const float perPixel = 1.0f / static_cast<float>(font->pixelSize());
-    float width = 0.0f;
-    float tallest = 0.0f;
-    for (const TextRun& run : runs) {
-        const float k = run.size * perPixel;
-        tallest = std::max(tallest, run.size);
-        if (run.spriteIndex >= 0) {
-            width += run.size;
-            continue;
-        }
-        for (const char32_t c : Font::decodeUtf8(run.text)) {
-            width += font->glyph(c).advance * k;
-        }
+    if (scale.x <= 0.0f || scale.y <= 0.0f) {
+        return;
     }
     const UiScreenRect box = rect.screenRect();
-    float pen = label.alignment == TextAlignment::Left    ? box.min.x
-                : label.alignment == TextAlignment::Right ? box.max.x - width * scale.x
-                                                          : box.center().x - width * scale.x * 0.5f;
-    const float descent = (font->lineHeight() - font->ascender()) * perPixel;
-    const float lineHeight = font->lineHeight() * perPixel * tallest;
-    const float baseline = box.center().y + (descent * tallest - lineHeight * 0.5f) * scale.y;
+    const TextLayout& layout = label.layout({box.size().x / scale.x, box.size().y / scale.y});
     const Color color = faded(label.color, alpha);
-    for (const TextRun& run : runs) {
-        if (run.spriteIndex >= 0) {
-            const auto index = static_cast<size_t>(run.spriteIndex);
-            const float bottom = baseline - descent * run.size * scale.y;
+    const Color untinted = faded(Color::white(), alpha);
+    for (const TextQuad& quad : layout.quads) {
+        const Vec2 min{box.min.x + quad.min.x * scale.x, box.min.y + quad.min.y * scale.y};
+        const Vec2 max{box.min.x + quad.max.x * scale.x, box.min.y + quad.max.y * scale.y};
+        if (quad.sprite >= 0) {
+            const auto index = static_cast<size_t>(quad.sprite);
             if (index < label.sprites.size() && label.sprites[index]) {
-                appendQuad(frame, {pen, bottom}, {pen + run.size * scale.x, bottom + run.size * scale.y},
-                           {0.0f, 0.0f}, {1.0f, 1.0f}, faded(Color::white(), alpha), label.sprites[index]);
+                appendQuad(frame, min, max, quad.uvMin, quad.uvMax, untinted, label.sprites[index]);
             }
-            pen += run.size * scale.x;
             continue;
         }
-        const float k = run.size * perPixel;
-        for (const char32_t c : Font::decodeUtf8(run.text)) {
-            const Font::Glyph& g = font->glyph(c);
-            if (g.size.x > 0.0f && g.size.y > 0.0f) {
-                const Vec2 min{pen + g.bearing.x * k * scale.x,
-                               baseline + (g.bearing.y - g.size.y) * k * scale.y};
-                const Vec2 max{min.x + g.size.x * k * scale.x, min.y + g.size.y * k * scale.y};
-                appendQuad(frame, min, max, g.uvMin, g.uvMax, color, font->atlas());
-            }
-            pen += g.advance * k * scale.x;
-        }
+        appendQuad(frame, min, max, quad.uvMin, quad.uvMax, quad.colour ? untinted : color, font->atlas());
     }
 }
 

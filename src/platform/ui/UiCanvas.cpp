@@ -6,6 +6,7 @@
 #include "platform/ui/UiBatcher.h"
 
 #include <cmath>
+#include <utility>
 
 namespace kr {
 namespace {
@@ -64,27 +65,33 @@ UiRect* UiCanvas::raycast(Vec2 screenPoint) const {
 }
 
 void UiCanvas::routePointer(InputState& state) {
+    // Any handler below may remove rects, the one it runs on included: a removed rect stays in memory
+    // until the routing is over, and each step checks that its rect is still in the canvas.
+    ++routing_;
     setWindowSize(state.screenWidth, state.screenHeight);
     PointerInput& pointer = state.pointer;
     UiRect* hit = raycast(pointer.position);
     UiRect* over = usableButton(hit) != nullptr ? hit : nullptr;
+    const auto present = [](UiRect* rect) { return rect != nullptr && !rect->destroyed() ? rect : nullptr; };
 
     if (over != hoveredButton_) {
-        if (hoveredButton_ != nullptr) {
-            hoveredButton_->findButton()->onPointerExit.invoke();
+        if (UiRect* left = std::exchange(hoveredButton_, nullptr)) {
+            left->findButton()->onPointerExit.invoke();
         }
-        hoveredButton_ = over;
-        if (over != nullptr) {
-            over->findButton()->onPointerEnter.invoke();
+        hoveredButton_ = present(over);
+        if (hoveredButton_ != nullptr) {
+            hoveredButton_->findButton()->onPointerEnter.invoke();
         }
     }
     if (pointer.pressed) {
-        focus(hit != nullptr && hit->findTextInput() != nullptr && hit->interactableInHierarchy() ? hit
-                                                                                                  : nullptr);
         pressCaptured_ = hit != nullptr;
-        pressedButton_ = over;
-        if (over != nullptr) {
-            over->findButton()->onPointerDown.invoke();
+        UiRect* field = present(hit);
+        focus(field != nullptr && field->findTextInput() != nullptr && field->interactableInHierarchy()
+                  ? field
+                  : nullptr);
+        pressedButton_ = present(over);
+        if (pressedButton_ != nullptr) {
+            pressedButton_->findButton()->onPointerDown.invoke();
         }
     }
     pointer.consumedByUi = pressCaptured_;
@@ -92,17 +99,17 @@ void UiCanvas::routePointer(InputState& state) {
         focused_->findTextInput()->type(state.typedText);
     }
     if (pointer.released || !pointer.held) {
-        if (pointer.released && pressedButton_ != nullptr) {
-            UiRect* pressed = pressedButton_;
-            pressedButton_ = nullptr;
+        UiRect* pressed = std::exchange(pressedButton_, nullptr);
+        if (pointer.released && pressed != nullptr) {
             pressed->findButton()->onPointerUp.invoke();
-            if (pressed == over) {
+            if (pressed == over && !pressed->destroyed()) {
                 pressed->findButton()->Click();
             }
         }
-        pressedButton_ = nullptr;
         pressCaptured_ = false;
     }
+    --routing_;
+    releaseDestroyed();
 }
 
 void UiCanvas::focus(UiRect* field) {
@@ -112,6 +119,32 @@ void UiCanvas::focus(UiRect* field) {
     focused_ = field;
     if (field != nullptr) {
         field->findTextInput()->setFocused(true);
+    }
+}
+
+void UiCanvas::forget(const UiRect& leaving) {
+    const auto inside = [&leaving](const UiRect* rect) {
+        return rect != nullptr && (rect == &leaving || rect->isDescendantOf(leaving));
+    };
+    if (inside(hoveredButton_)) {
+        hoveredButton_ = nullptr;
+    }
+    if (inside(pressedButton_)) {
+        pressedButton_ = nullptr; // the finger stays the UI's until it lifts
+    }
+    if (inside(focused_)) {
+        focused_->findTextInput()->setFocused(false);
+        focused_ = nullptr;
+    }
+}
+
+void UiCanvas::retire(std::unique_ptr<UiRect> removed) {
+    removed_.push_back(std::move(removed));
+}
+
+void UiCanvas::releaseDestroyed() {
+    if (routing_ == 0) {
+        removed_.clear();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/UiRect.h"
 
 #include <memory>
+#include <vector>
 
 namespace kr {
 
@@ -50,12 +51,25 @@ public:
     // Draws the canvas over every frame of that renderer, at the renderer's output size.
     void attach(Renderer& renderer);
 
+    // Frees the rects removed since the last call. Safe wherever no handler of a rect is running
+    // further up the stack: the canvas does it after routing the pointer, its host after every
+    // frame's behaviours. While the pointer is being routed it waits.
+    void releaseDestroyed();
+    size_t destroyedAwaitingRelease() const { return removed_.size(); }
+
 private:
+    friend class UiRect;
+    // A rect and its subtree are leaving: drop every pointer the routing holds into them.
+    void forget(const UiRect& leaving);
+    void retire(std::unique_ptr<UiRect> removed);
+
     UiRect* hoveredButton_ = nullptr;
     UiRect* pressedButton_ = nullptr;
     UiRect* focused_ = nullptr; // the text field that takes the typing
     void focus(UiRect* field);
     bool pressCaptured_ = false;
+    int routing_ = 0; // depth of routePointer calls: handlers it runs may remove rects
+    std::vector<std::unique_ptr<UiRect>> removed_;
     std::shared_ptr<UiCanvas*> alive_ = std::make_shared<UiCanvas*>(this);
     Vec2 window_{540.0f, 960.0f};
     float match_ = 0.0f;

@@ -11,6 +11,11 @@ UiCanvasHost* UiCanvasHost::inScene(const Scene& scene) {
     return scene.findObjectOfType<UiCanvasHost>();
 }
 
+UiRect* UiCanvasHost::rectNamed(const Scene& scene, const std::string& name) {
+    UiCanvasHost* host = inScene(scene);
+    return host != nullptr ? host->canvas().root().find(name) : nullptr;
+}
+
 void UiCanvasHost::onCreate() {
     if (Input* input = engine().service<Input>()) {
         canvas_.attach(*input);
@@ -18,6 +23,10 @@ void UiCanvasHost::onCreate() {
     if (Renderer* renderer = engine().service<Renderer>()) {
         canvas_.attach(*renderer);
     }
+}
+
+void UiCanvasHost::onAfterFrame() {
+    canvas_.releaseDestroyed();
 }
 
 } // namespace kr

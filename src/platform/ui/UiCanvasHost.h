@@ -3,6 +3,8 @@
 #include "platform/scene/Component.h"
 #include "platform/ui/UiCanvas.h"
 
+#include <string>
+
 namespace kr {
 
 class Scene;
@@ -19,8 +21,13 @@ public:
 
     // The host of that scene, or null.
     static UiCanvasHost* inScene(const Scene& scene);
+    // The first rect of that name on the scene's canvas, or null: how a behaviour whose creator did
+    // not hand it its rect finds the one named after its object.
+    static UiRect* rectNamed(const Scene& scene, const std::string& name);
 
     void onCreate() override;
+    // Rects removed during the frame's behaviours are freed here, once none of them is running.
+    void onAfterFrame() override;
 
 private:
     UiCanvas canvas_;

@@ -1,5 +1,6 @@
 #include "platform/ui/UiRect.h"
 
+#include "platform/core/Log.h"
 #include "platform/ui/UiCanvas.h"
 
 #include <algorithm>
@@ -24,6 +25,112 @@ UiRect* UiRect::find(const std::string& descendant) const {
         }
     }
     return nullptr;
+}
+
+std::vector<std::unique_ptr<UiRect>>::iterator UiRect::slot() const {
+    auto& siblings = parent_->children_;
+    return std::find_if(siblings.begin(), siblings.end(),
+                        [this](const std::unique_ptr<UiRect>& sibling) { return sibling.get() == this; });
+}
+
+bool UiRect::isDescendantOf(const UiRect& ancestor) const {
+    for (const UiRect* rect = parent_; rect != nullptr; rect = rect->parent_) {
+        if (rect == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void UiRect::destroy() {
+    if (destroyed_) {
+        return;
+    }
+    if (parent_ == nullptr) {
+        Log::error("the UI canvas root \"" + name + "\" cannot be removed");
+        return;
+    }
+    canvas_.forget(*this);
+    markSubtreeDestroyed();
+    auto it = slot();
+    std::unique_ptr<UiRect> owned = std::move(*it);
+    parent_->children_.erase(it);
+    parent_ = nullptr;
+    canvas_.retire(std::move(owned));
+}
+
+void UiRect::markSubtreeDestroyed() {
+    destroyed_ = true;
+    for (const auto& child : children_) {
+        child->markSubtreeDestroyed();
+    }
+}
+
+bool UiRect::setParent(UiRect& newParent, bool keepScreenPosition) {
+    const char* refusal = nullptr;
+    if (parent_ == nullptr) {
+        refusal = "the canvas root has no parent";
+    } else if (destroyed_ || newParent.destroyed_) {
+        refusal = "it or the new parent has been removed";
+    } else if (&newParent.canvas_ != &canvas_) {
+        refusal = "the new parent belongs to another canvas";
+    } else if (&newParent == this || newParent.isDescendantOf(*this)) {
+        refusal = "the new parent is inside the rect itself";
+    }
+    if (refusal != nullptr) {
+        Log::error("cannot move UI rect \"" + name + "\" under \"" + newParent.name + "\": " + refusal);
+        return false;
+    }
+    if (&newParent == parent_) {
+        return true;
+    }
+    const Vec2 screenPoint = screenPosition();
+    const Vec2 size = layoutRect().size();
+    const Vec2 outerScale = parentFrame().scale;
+
+    auto it = slot();
+    std::unique_ptr<UiRect> owned = std::move(*it);
+    parent_->children_.erase(it);
+    newParent.children_.push_back(std::move(owned));
+    parent_ = &newParent;
+
+    if (keepScreenPosition) {
+        const Vec2 span = parent_->layoutRect().size();
+        sizeDelta = {size.x - (anchorMax.x - anchorMin.x) * span.x,
+                     size.y - (anchorMax.y - anchorMin.y) * span.y};
+        const Vec2 newOuterScale = parentFrame().scale;
+        if (newOuterScale.x != 0.0f) {
+            localScale.x *= outerScale.x / newOuterScale.x;
+        }
+        if (newOuterScale.y != 0.0f) {
+            localScale.y *= outerScale.y / newOuterScale.y;
+        }
+        setScreenPosition(screenPoint);
+    }
+    return true;
+}
+
+void UiRect::setAsFirstSibling() {
+    if (parent_ == nullptr) {
+        return;
+    }
+    const auto at = slot();
+    std::rotate(parent_->children_.begin(), at, std::next(at));
+}
+
+void UiRect::setAsLastSibling() {
+    if (parent_ == nullptr) {
+        return;
+    }
+    const auto at = slot();
+    std::rotate(at, std::next(at), parent_->children_.end());
+}
+
+size_t UiRect::siblingIndex() const {
+    if (parent_ == nullptr) {
+        return 0;
+    }
+    return static_cast<size_t>(slot() - parent_->children_.begin());
 }
 
 namespace {
@@ -53,7 +160,7 @@ TextInput& UiRect::textInput() {
 
 bool UiRect::activeInHierarchy() const {
     for (const UiRect* rect = this; rect != nullptr; rect = rect->parent_) {
-        if (!rect->active) {
+        if (!rect->active || rect->destroyed_) {
             return false;
         }
     }

@@ -7,6 +7,7 @@
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiImage.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,27 @@ public:
     UiRect& addChild(std::string childName);
     UiRect* parent() const { return parent_; }
     const std::vector<std::unique_ptr<UiRect>>& children() const { return children_; }
+    UiCanvas& canvas() const { return canvas_; }
+
+    // Takes this rect and its subtree out of the canvas at once: it is no longer drawn, hit or found,
+    // and the canvas forgets any hover, press or focus inside it (without exit or up notices). Its
+    // memory lives on until the canvas's next safe point, so a button whose click handler removes its
+    // own rect finishes the click unharmed. The canvas root cannot be removed.
+    void destroy();
+    // Removed, waiting for the canvas to free it.
+    bool destroyed() const { return destroyed_; }
+
+    // Moves this rect under another rect of the same canvas, as its last child (drawn on top).
+    // keepScreenPosition keeps where and how large it shows on the screen, adjusting the anchored
+    // position, local scale and size to the new parent; otherwise those values are kept as they
+    // are. Refused (false, with an error in the log) for the root, a removed rect, a rect of another
+    // canvas, or a parent inside this rect's own subtree.
+    bool setParent(UiRect& newParent, bool keepScreenPosition = true);
+    // Sibling order is draw order: the first child is drawn behind the others, the last on top.
+    void setAsFirstSibling();
+    void setAsLastSibling();
+    size_t siblingIndex() const;
+    bool isDescendantOf(const UiRect& ancestor) const;
     // The first descendant of that name, depth first.
     UiRect* find(const std::string& descendant) const;
 
@@ -96,8 +118,13 @@ private:
     // The frame of this rect's own children: the parent's, scaled about this rect's pivot.
     Frame childFrame() const;
 
+    // This rect's slot in its parent's children.
+    std::vector<std::unique_ptr<UiRect>>::iterator slot() const;
+    void markSubtreeDestroyed();
+
     UiCanvas& canvas_;
     UiRect* parent_;
+    bool destroyed_ = false;
     std::vector<std::unique_ptr<UiRect>> children_;
     std::unique_ptr<UiImage> image_;
     std::unique_ptr<UiButton> button_;

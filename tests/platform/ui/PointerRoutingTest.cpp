@@ -121,6 +121,42 @@ TEST_F(PointerRoutingTest, APressThatBeganOnTheUiIsConsumedUntilItEnds) {
     EXPECT_TRUE(state.pointer.consumedByUi);
 }
 
+TEST_F(PointerRoutingTest, ARectRemovedWhileHoveredPressedOrFocusedIsForgottenWithoutNotices) {
+    log.clear();
+    frame(100, 0, true); // pressing the upper button
+    upper->destroy();
+    EXPECT_EQ(canvas.root().find("upper"), nullptr);
+    frame(100, 0, true);
+    EXPECT_TRUE(state.pointer.consumedByUi) << "the finger stays the UI's until it lifts";
+    frame(100, 0, false);
+    EXPECT_EQ(log, "upper.enter upper.down lower.enter ")
+        << "the removed button hears no exit and no up; the press it had is nobody's click";
+
+    UiRect& field = canvas.root().addChild("field");
+    field.anchoredPosition = {0, 600};
+    TextInput& input = field.textInput();
+    tap(0, 600);
+    ASSERT_TRUE(input.focused());
+    field.destroy();
+    EXPECT_FALSE(input.focused());
+}
+
+TEST_F(PointerRoutingTest, AHandlerMayRemoveItsOwnRectAndItsParents) {
+    UiRect& popup = canvas.root().addChild("popup");
+    popup.sizeDelta = {1080, 1920};
+    UiRect& close = makeButton(popup, "close", {-150, 0}, {200, 200});
+    close.button().onPointerUp += [&popup] { popup.destroy(); };
+    EXPECT_EQ(tap(-150, 0), "close.enter close.down close.up ") << "no click from a rect that is gone";
+    EXPECT_EQ(canvas.destroyedAwaitingRelease(), 0u) << "freed once the routing is over";
+    EXPECT_EQ(tap(-150, 0), "lower.enter lower.down lower.up lower.click ");
+
+    // Removed from its own click: the click's other listeners still run, on memory still held.
+    lower->button().onClick += [this] { lower->destroy(); };
+    lower->button().onClick += [this] { log += "after "; };
+    EXPECT_EQ(tap(-150, 0), "lower.down lower.up lower.click after ");
+    EXPECT_EQ(tap(-150, 0), "") << "nothing left under the pointer";
+}
+
 // Plays a tap on the lower button over two frames, then nothing.
 class TapSource : public InputSource {
 public:

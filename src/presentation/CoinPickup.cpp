@@ -1,0 +1,70 @@
+#include "presentation/CoinPickup.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/math/Vec2.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Time.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiCanvasHost.h"
+#include "platform/ui/UiRect.h"
+
+namespace kr {
+
+void CoinPickup::onBegin() {
+    if (rect == nullptr) {
+        rect = UiCanvasHost::rectNamed(scene(), object().name());
+    }
+    if (rect == nullptr || target == nullptr) {
+        Log::error("coin \"" + object().name() + "\" has no " + (rect == nullptr ? "rect" : "target") +
+                   " to fly with; removed");
+        vanish();
+        return;
+    }
+    startTask(GoToDestination());
+}
+
+void CoinPickup::vanish() {
+    if (rect != nullptr) {
+        rect->destroy();
+        rect = nullptr;
+    }
+    object().destroy();
+}
+
+FrameTask CoinPickup::GoToDestination() {
+    Random& random = Random::global();
+    const float wait = random.range(0.0f, delay > 0.0f ? delay : 0.0f);
+    if (wait > 0.0f) {
+        co_await seconds(wait);
+    }
+    // verticalOffset moves the start point in depth only, which the flat canvas does not show.
+    Vec2 start = rect->screenPosition();
+    const float radius = spread * rect->canvas().windowSize().x * 0.5f;
+    const Vec2 spreadPoint = start + random.insideUnitCircle() * radius;
+    const Vec2 startScale = rect->localScale;
+    float spreadSeconds = 0.0f;
+    if (scale.keys().size() >= 3) {
+        spreadSeconds = scale.keys()[2].time * duration;
+    } else {
+        Log::error("coin \"" + object().name() + "\": its scale curve needs three keys to time the spread");
+    }
+
+    float t = 0.0f;
+    while (t < duration) {
+        if (rect->destroyed() || target->destroyed()) {
+            break;
+        }
+        if (t < spreadSeconds) {
+            start = start + (spreadPoint - start) * spreadVelocity(t / spreadSeconds);
+        }
+        t += time().frameSeconds();
+        const Vec2 goal = target->screenPosition();
+        rect->setScreenPosition(start + (goal - start) * velocity(t / duration));
+        rect->localScale = startScale * scale(t / duration);
+        co_await nextFrame();
+    }
+    vanish();
+}
+
+} // namespace kr
