@@ -3,8 +3,13 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputState.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/UiBatcher.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace kr {
 namespace {
@@ -13,7 +18,31 @@ constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.62f};
 constexpr Color kPanel = Color::fromHex(0x1E2433, 0.96f);
 constexpr Color kResume = Color::fromHex(0x2FA84F);
 constexpr Color kQuit = Color::fromHex(0xC4453C);
-constexpr float kPressedShade = 0.75f; // a held button darkens, so the finger sees it took the press
+constexpr float kPressedShade = 0.75f;  // a held button darkens, so the finger sees it took the press
+constexpr float kTexelsPerUnit = 0.5f; // sharp edges up to a 1080-wide screen, small textures
+
+// A white rounded rectangle for a rect of that size (canvas units): drawn at the rect's own aspect,
+// so its corners stay round when stretched over it. The edge is smoothed over one texel.
+TexturePtr roundedRect(Vec2 size, float radius) {
+    const int width = std::max(static_cast<int>(size.x * kTexelsPerUnit), 4);
+    const int height = std::max(static_cast<int>(size.y * kTexelsPerUnit), 4);
+    const float r = radius * kTexelsPerUnit;
+    Image image(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            // Distance outside the rectangle shrunk by the radius, less the radius.
+            const float dx =
+                std::max(std::abs(static_cast<float>(x) + 0.5f - width * 0.5f) - (width * 0.5f - r), 0.0f);
+            const float dy =
+                std::max(std::abs(static_cast<float>(y) + 0.5f - height * 0.5f) - (height * 0.5f - r), 0.0f);
+            const float outside = std::sqrt(dx * dx + dy * dy) - r;
+            image.setPixel(x, y, Color::white().withAlpha(std::clamp(0.5f - outside, 0.0f, 1.0f)));
+        }
+    }
+    auto texture = std::make_shared<Texture>(std::move(image), TextureFilter::Linear, TextureWrap::Clamp);
+    texture->setMipmaps(false);
+    return texture;
+}
 
 UiRect& stretched(UiRect& parent, const char* name) {
     UiRect& rect = parent.addChild(name);
@@ -29,6 +58,7 @@ UiRect& button(UiRect& panel, const char* name, const char* text, Color color, f
     rect.anchoredPosition = {0.0f, y};
     UiImage& image = rect.image();
     image.color = color;
+    image.texture = roundedRect(rect.sizeDelta, 44.0f);
     TextLabel& label = rect.label();
     label.text = text;
     label.fontSize = 84.0f;
@@ -63,6 +93,7 @@ void PauseOverlay::build() {
     UiRect& panel = screen.addChild("Panel");
     panel.sizeDelta = {820.0f, 860.0f};
     panel.image().color = kPanel;
+    panel.image().texture = roundedRect(panel.sizeDelta, 64.0f);
 
     UiRect& title = panel.addChild("Title");
     title.sizeDelta = {700.0f, 170.0f};
