@@ -4,6 +4,7 @@
 #include "content/karts/RaceManagers.h"
 #include "content/models/PresentationManagers.h"
 #include "content/track/TrackManagers.h"
+#include "content/ui/RaceHud.h"
 #include "core/GameState.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -41,6 +42,12 @@ void buildPresentation(Scene& scene, const GameContent& /*content*/) {
     buildPresentationManagers(scene);
 }
 
+// The canvas, the HUD and the screens; after the presentation, whose camera and the roster's karts
+// the HUD's start looks for.
+void buildHud(Scene& scene, const GameContent& /*content*/) {
+    RaceHud::build(scene);
+}
+
 // The popup that announces an unlocked utility kind. Its logic runs here; the UI draws it from its
 // fields once it exists. Until then it waits out of the world's sight, so the preview model it
 // spins never shows up among the scenery.
@@ -60,6 +67,7 @@ constexpr RaceScene::ManagerBuilder kManagers[] = {
     &buildTrack,
     &buildRoster,
     &buildPresentation,
+    &buildHud,
     &buildPopups,
     // clang-format on
 };

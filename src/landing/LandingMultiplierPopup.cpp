@@ -1,15 +1,11 @@
 #include "landing/LandingMultiplierPopup.h"
 
-#include <array>
-#include <charconv>
+#include "platform/core/NumberFormat.h"
 
 namespace kr {
 
 std::string LandingMultiplierPopup::FormatMultiplier(float multiplier) {
-    // to_chars without a format gives the shortest text that reads back as the same float.
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), multiplier);
-    return std::string(buffer.data(), result.ptr);
+    return NumberFormat::shortest(multiplier);
 }
 
 void LandingMultiplierPopup::Init(float _Multiplier, bool _isPerfect, float _FontSize) {

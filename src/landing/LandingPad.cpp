@@ -2,31 +2,14 @@
 
 #include "landing/HighlightAnimator.h"
 #include "landing/LandingPadData.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/SceneObject.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace kr {
-namespace {
-
-// Halves go to the even neighbour (2.5 -> 2, 3.5 -> 4), so a half-coin never tips a burst upward.
-double roundHalfToEven(double value) {
-    const double lower = std::floor(value);
-    const double fraction = value - lower;
-    if (fraction > 0.5) {
-        return lower + 1.0;
-    }
-    if (fraction < 0.5) {
-        return lower;
-    }
-    return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
-}
-
-} // namespace
-
 void LandingPad::onCreate() {
     if (m_ControlLandingPadData) {
         multiplier = static_cast<float>(m_ControlLandingPadData->multiplier);
@@ -56,7 +39,8 @@ void LandingPad::Init(const Vec3& position, const Vec3& scale, std::shared_ptr<c
 }
 
 int LandingPad::CoinBurstCount(int authoredCount, float padMultiplier) {
-    const double coins = roundHalfToEven(static_cast<double>(authoredCount) * padMultiplier);
+    // Halves go to the even neighbour (2.5 -> 2, 3.5 -> 4), so a half-coin never tips a burst upward.
+    const double coins = NumberFormat::roundHalfToEven(static_cast<double>(authoredCount) * padMultiplier);
     return static_cast<int>(std::clamp(coins, 0.0, static_cast<double>(kMaxCoinBurst)));
 }
 

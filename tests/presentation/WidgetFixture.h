@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/input/InputState.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -41,6 +42,17 @@ protected:
         });
         return *made;
     }
+    // One frame of the pointer at that screen point, held down or not, routed by the canvas.
+    void pointer(Vec2 at, bool held) {
+        input.clearEdges();
+        input.pointer.pressed = held && !input.pointer.held;
+        input.pointer.released = !held && input.pointer.held;
+        input.pointer.held = held;
+        input.pointer.position = at;
+        input.screenWidth = 1080;
+        input.screenHeight = 1920;
+        canvas().routePointer(input);
+    }
     void runFrames(int count, double seconds = kFrame) {
         for (int i = 0; i < count; ++i) {
             engine.runFrame(seconds);
@@ -49,6 +61,7 @@ protected:
 
     Engine engine;
     UiCanvasHost* host = nullptr;
+    InputState input;
 };
 
 inline ::testing::AssertionResult near(Vec2 a, Vec2 b, float tolerance = 1e-3f) {

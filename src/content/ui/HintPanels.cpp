@@ -3,6 +3,8 @@
 #include "content/ui/ScreenContext.h"
 #include "content/ui/ScreenKit.h"
 #include "platform/ui/UiRect.h"
+#include "presentation/Button3D.h"
+#include "presentation/Tutorial.h"
 #include "presentation/UserInterfaceController.h"
 
 namespace kr {
@@ -11,9 +13,14 @@ namespace {
 using K = ScreenKit;
 
 // The pointing hand, swaying side to side over the spot where the finger should go.
-UiRect& hand(UiRect& parent, Vec2 position, ScreenContext& /*context*/) {
-    UiRect& rect = K::rect(parent, "Hand", Anchoring::centre(), position, {160.0f, 200.0f});
+UiRect& hand(UiRect& parent, Vec2 position, Vec2 size, ScreenContext& context) {
+    UiRect& rect = K::rect(parent, "Hand", Anchoring::centre(), position, size);
     K::picture(rect, HudArt::shared().hand);
+    Tutorial& sway = context.behaviour<Tutorial>(parent.name + "Hand");
+    sway.rect = &rect;
+    sway.position = context.tuning.handSway;
+    sway.amplitude = context.tuning.handSwayAmplitude;
+    sway.speed = context.tuning.handSwaySpeed;
     return rect;
 }
 
@@ -25,12 +32,16 @@ UiRect& caption(UiRect& parent, const std::string& name, Vec2 position, Vec2 siz
     return rect;
 }
 
+// In the strip under the kart, which is at its biggest while the countdown runs: the caption at the
+// bottom edge and the hand swaying over it, both in the lowest tenth of the screen.
 void buildSteeringHint(UiRect& screen, ScreenContext& context) {
     UiRect& panel = K::rect(screen, "ControlsTutorial", {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}},
-                            {0.0f, 200.0f}, {0.0f, 420.0f});
+                            {0.0f, 10.0f}, {0.0f, 180.0f});
     panel.active = false;
-    caption(panel, "Caption", {0.0f, 140.0f}, {640.0f, 110.0f}, "Drag to steer", 64.0f);
-    hand(panel, {0.0f, -60.0f}, context);
+    UiRect& words = K::rect(panel, "Caption", Anchoring::bottom(), {0.0f, 0.0f}, {520.0f, 78.0f});
+    K::panel(words, 39.0f, HudColors::shade);
+    K::text(words, "Drag to steer", 48.0f, HudColors::paper);
+    hand(panel, {0.0f, 34.0f}, {88.0f, 110.0f}, context);
     context.ui.controlsTutorial = &panel;
 }
 
@@ -55,6 +66,7 @@ void buildRammingHint(UiRect& screen, ScreenContext& context) {
     K::panel(dismiss, 50.0f, HudColors::go, PanelLook::Button).raycastTarget = true;
     UiRect& label = K::rect(dismiss, "Label", Anchoring::stretch(), {0.0f, 8.0f}, {});
     K::shadowedText(label, "Got it!", 72.0f, HudColors::paper);
+    ScreenKit::pressable(dismiss, label, context);
     UserInterfaceController* ui = &context.ui;
     dismiss.button().onClick += [ui] { ui->ToggleKillTutorial(false); };
     context.ui.tutorialKillPanel = &panel;
@@ -66,7 +78,7 @@ void buildGlidingHint(UiRect& screen, ScreenContext& context) {
     panel.active = false;
     caption(panel, "Caption", {0.0f, 200.0f}, {820.0f, 110.0f}, "Hold to glide", 68.0f);
     caption(panel, "Detail", {0.0f, 80.0f}, {820.0f, 90.0f}, "Land on the biggest multiplier", 46.0f);
-    hand(panel, {0.0f, -110.0f}, context);
+    hand(panel, {0.0f, -110.0f}, {160.0f, 200.0f}, context);
     context.ui.tutorialGlidingPanel = &panel;
 }
 

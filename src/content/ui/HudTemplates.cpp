@@ -33,10 +33,10 @@ UiTemplate landingRewardPopup(const HudTuning& tuning) {
     return {
         "LandingRewardPopup",
         [scale = tuning.landingPopupScale](UiRect& parent, SceneObject& owner) -> UiRect& {
-            UiRect& root = K::rect(parent, "LandingRewardPopup", Anchoring::centre(), {}, {520.0f, 300.0f});
-            K::picture(root, HudArt::shared().glow, HudColors::ink.withAlpha(0.6f));
+            UiRect& root = K::rect(parent, "LandingRewardPopup", Anchoring::centre(), {}, {400.0f, 230.0f});
+            K::panel(root, 80.0f, HudColors::shade);
             UiRect& text = K::rect(root, "Multiplier", Anchoring::stretch(), {}, {});
-            K::text(text, "x1", 180.0f, HudColors::gold);
+            K::text(text, "x1", 170.0f, HudColors::gold);
             UIPopup& popup = owner.addComponent<UIPopup>();
             popup.rect = &root;
             popup.scale = scale;

@@ -31,7 +31,7 @@ struct HudTuning {
     Curve powerupDisplayScale; // the item icon's size factor over its display
     float powerupDisplayDurationSeconds = 1.6f;
     float coinPickupRateSeconds = 0.06f; // between two coins of one pickup
-    float killStatsHeightOffset = 1.6f;  // world units above the kart's visual root
+    float killStatsHeightOffset = 1.05f; // world units above the kart's visual root
     float laneInactiveAlpha = 0.3f;
     float tutorialGlidingTimeScale = 0.15f; // of both slow-motion hints
 

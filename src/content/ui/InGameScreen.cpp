@@ -44,20 +44,22 @@ void buildLaneSwitch(UiRect& screen, ScreenContext& context) {
 // Floats over the player's kart so it is never taken for an opponent's; the knock-out counter
 // rides on it. The HUD puts its pivot, the tip of the pointer, above the kart every frame.
 void buildKartTag(UiRect& screen, ScreenContext& context) {
-    UiRect& tag = K::rect(screen, "Kills", Anchoring::centre(), {0.0f, -200.0f}, {240.0f, 210.0f});
+    // Authored large: the HUD shrinks it with the camera's distance, to about half at the race's.
+    // One row, low over the kart, so it hides as little as it can of the road ahead.
+    UiRect& tag = K::rect(screen, "Kills", Anchoring::centre(), {0.0f, -200.0f}, {560.0f, 200.0f});
     tag.pivot = {0.5f, 0.0f};
-    UiRect& pointer = K::rect(tag, "Pointer", Anchoring::bottom(), {0.0f, 0.0f}, {64.0f, 48.0f});
+    UiRect& pointer = K::rect(tag, "Pointer", Anchoring::bottom(), {0.0f, 0.0f}, {100.0f, 74.0f});
     K::picture(pointer, HudArt::shared().pointerDown, HudColors::player);
-    UiRect& you = K::rect(tag, "You", Anchoring::bottom(), {0.0f, 44.0f}, {170.0f, 76.0f});
-    K::panel(you, 38.0f, HudColors::player);
-    K::text(you, "YOU", 52.0f, HudColors::ink);
+    UiRect& you = K::rect(tag, "You", Anchoring::bottom(), {0.0f, 68.0f}, {260.0f, 124.0f});
+    K::panel(you, 62.0f, HudColors::player);
+    K::text(you, "YOU", 88.0f, HudColors::ink);
 
-    UiRect& counter = K::rect(tag, "KillCounter", Anchoring::bottom(), {0.0f, 128.0f}, {170.0f, 72.0f});
-    K::panel(counter, 36.0f, HudColors::shade);
-    UiRect& star = K::rect(counter, "Star", Anchoring::left(), {6.0f, 0.0f}, {64.0f, 64.0f});
+    UiRect& counter = K::rect(you, "KillCounter", Anchoring::right(), {166.0f, 0.0f}, {130.0f, 100.0f});
+    K::panel(counter, 50.0f, HudColors::shade);
+    UiRect& star = K::rect(counter, "Star", Anchoring::left(), {-26.0f, 0.0f}, {92.0f, 92.0f});
     K::picture(star, HudArt::shared().knockout);
-    UiRect& count = K::rect(counter, "KillCount", Anchoring::right(), {-14.0f, 0.0f}, {90.0f, 72.0f});
-    context.ui.killCount = {&K::text(count, "x0", 48.0f, HudColors::paper)};
+    UiRect& count = K::rect(counter, "KillCount", Anchoring::right(), {-8.0f, 0.0f}, {96.0f, 100.0f});
+    context.ui.killCount = {&K::text(count, "x0", 64.0f, HudColors::paper)};
     context.ui.kills = &tag;
 }
 

@@ -4,6 +4,7 @@
 #include "content/ui/ScreenKit.h"
 #include "core/ABTestManager.h"
 #include "platform/ui/UiRect.h"
+#include "presentation/UITransformPulse.h"
 #include "presentation/UserInterfaceController.h"
 
 #include <array>
@@ -127,6 +128,14 @@ void buildContinue(UiRect& screen, ScreenContext& context) {
     button.button().onClick += [ui] { ui->OnContinueButtonClicked(); };
     UiRect& label = K::rect(button, "Label", Anchoring::stretch(), {0.0f, 12.0f}, {});
     const ScreenKit::Shadowed text = K::shadowedText(label, "Continue", 110.0f, HudColors::paper);
+    K::pressable(button, label, context);
+    // The results switch the pulse on with the button.
+    UITransformPulse& pulse = context.behaviour<UITransformPulse>("ContinuePulse");
+    pulse.target = &button;
+    pulse.speed = context.tuning.continuePulseSpeed;
+    pulse.amplitude = context.tuning.continuePulseAmplitude;
+    pulse.setEnabled(false);
+    context.ui.postGameContinuePulse = Ref<Component>(&pulse);
     context.ui.postGameContinue = &button;
     context.ui.postGameContinueText = {&text.face, &text.shadow};
 }
@@ -141,15 +150,17 @@ UiRect& PostGameScreen::build(UiRect& canvas, ScreenContext& context) {
     UiRect& veil = K::rect(screen, "Veil", Anchoring::stretch(), {}, {});
     K::picture(veil, nullptr, HudColors::ink.withAlpha(0.45f)).raycastTarget = true;
 
-    UiRect& headline = K::rect(screen, "Headline", Anchoring::top(), {0.0f, -120.0f}, {1000.0f, 200.0f});
-    const ScreenKit::Shadowed title = K::shadowedText(headline, "Finish!", 170.0f, HudColors::gold);
-    context.ui.finishText = {&title.face, &title.shadow};
-
     const int rows = std::max(context.tuning.standingsRows, 1);
     const float standingsHeight = static_cast<float>(rows) * (kRowHeight + kRowGap);
     const float cardHeight = 40.0f + standingsHeight + 30.0f + 120.0f + 40.0f + 150.0f + 40.0f;
-    UiRect& card = K::rect(screen, "Card", Anchoring::centre(), {0.0f, 130.0f}, {kCardWidth, cardHeight});
+    const float cardY = 130.0f;
+    UiRect& card = K::rect(screen, "Card", Anchoring::centre(), {0.0f, cardY}, {kCardWidth, cardHeight});
     K::panel(card, 56.0f, HudColors::paper);
+    // Over the card, not under the screen's top: on a tall phone the two stay together.
+    UiRect& headline = K::rect(screen, "Headline", Anchoring::centre(),
+                               {0.0f, cardY + cardHeight * 0.5f + 140.0f}, {1000.0f, 200.0f});
+    const ScreenKit::Shadowed title = K::shadowedText(headline, "Finish!", 170.0f, HudColors::gold);
+    context.ui.finishText = {&title.face, &title.shadow};
     buildStandings(card, context, -40.0f);
     buildLevelBar(card, context, -40.0f - standingsHeight - 30.0f);
     buildStats(card, context, -40.0f - standingsHeight - 30.0f - 120.0f - 40.0f);

@@ -56,6 +56,7 @@ void buildStartButton(UiRect& screen, ScreenContext& context) {
     start.button().onClick += [ui] { ui->OnStartButtonClicked(); };
     UiRect& label = K::rect(start, "Label", Anchoring::stretch(), {0.0f, 12.0f}, {});
     K::shadowedText(label, "START", 120.0f, HudColors::paper);
+    K::pressable(start, label, context);
 }
 
 } // namespace

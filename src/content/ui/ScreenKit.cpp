@@ -1,7 +1,9 @@
 #include "content/ui/ScreenKit.h"
 
+#include "content/ui/ScreenContext.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiRect.h"
+#include "presentation/Button3D.h"
 
 namespace kr {
 
@@ -45,6 +47,13 @@ TextLabel& ScreenKit::text(UiRect& rect, std::string words, float size, Color co
     label.alignment = alignment;
     label.sprites = {HudArt::shared().coin};
     return label;
+}
+
+void ScreenKit::pressable(UiRect& button, UiRect& face, ScreenContext& context) {
+    Button3D& press = context.behaviour<Button3D>(button.name);
+    press.rect = &button;
+    press.target = &face;
+    press.onClickOffset = 10.0f;
 }
 
 void ScreenKit::fitLine(TextLabel& label, float minSize) {

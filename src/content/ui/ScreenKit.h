@@ -11,6 +11,7 @@ namespace kr {
 
 class TextLabel;
 class UiRect;
+struct ScreenContext;
 struct UiImage;
 
 // Where a rect hangs in its parent: anchors and pivot together, named after the edge it keeps to.
@@ -47,6 +48,8 @@ public:
     // Makes a text that shows what a player typed (a name) keep to its rect: smaller first, then
     // cut with an ellipsis, on one line.
     static void fitLine(TextLabel& label, float minSize = 28.0f);
+    // Makes the button's face (its label) sink while the finger holds it.
+    static void pressable(UiRect& button, UiRect& face, ScreenContext& context);
     // A text with a dark copy a few units below it, readable over any part of the 3-D view: two
     // children of `rect`, the shadow drawn first. Whoever rewrites the text rewrites both, which is
     // why the HUD's counters are lists of texts.

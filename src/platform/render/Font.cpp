@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace kr {
@@ -110,18 +111,24 @@ std::vector<Font::Source> Font::defaultSources() {
     };
 }
 
-std::shared_ptr<Font> Font::defaultFont() {
-    static std::shared_ptr<Font> font;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        std::string error;
-        font = loadChain(defaultSources(), 48, &error);
-        if (!font) {
-            Log::error("text: " + error + " (text will not be drawn)");
-        }
+std::shared_ptr<Font> Font::defaultFont(int pixelSize) {
+    static std::map<int, std::shared_ptr<Font>> fonts;
+    if (const auto it = fonts.find(pixelSize); it != fonts.end()) {
+        return it->second;
     }
+    std::string error;
+    std::shared_ptr<Font> font = loadChain(defaultSources(), pixelSize, &error);
+    if (!font) {
+        Log::error("text: " + error + " (text will not be drawn)");
+    }
+    fonts.emplace(pixelSize, font);
     return font;
+}
+
+std::shared_ptr<Font> Font::defaultFontFor(float pixelsTall) {
+    // Up to about one and a half times its size a glyph still looks sharp enough when scaled up.
+    constexpr float kLargestSharp = 1.5f * static_cast<float>(kDefaultPixelSize);
+    return defaultFont(pixelsTall > kLargestSharp ? kLargePixelSize : kDefaultPixelSize);
 }
 
 const TexturePtr& Font::atlas() const {

@@ -55,8 +55,13 @@ public:
     // DejaVu Sans Bold for Latin, Greek and Cyrillic; Noto for Arabic, Hebrew and Devanagari;
     // Noto Sans CJK (its Japanese face) for Chinese, Japanese and Korean; Noto Color Emoji.
     static std::vector<Source> defaultSources();
-    // The default chain at 48 px, loaded once; null (logged once) when no face of it is installed.
-    static std::shared_ptr<Font> defaultFont();
+    // The default chain, loaded once per size; null (logged once) when no face of it is installed.
+    static constexpr int kDefaultPixelSize = 48;
+    static constexpr int kLargePixelSize = 128;
+    static std::shared_ptr<Font> defaultFont(int pixelSize = kDefaultPixelSize);
+    // The default chain rasterised at the size that suits text drawn `pixelsTall` high on screen:
+    // the usual one, or a larger one for headlines, which would blur if blown up from the usual.
+    static std::shared_ptr<Font> defaultFontFor(float pixelsTall);
 
     int pixelSize() const { return pixelSize_; }
     float lineHeight() const { return lineHeight_; }

@@ -24,7 +24,7 @@ void TextLabel3D::appendVertices(const ViewBasis& view, std::vector<DynamicVerte
     // shaped again.
     std::vector<std::shared_ptr<const ShapedText>> lines;
     for (std::size_t from = 0;;) {
-        const std::size_t end = text.find('\n', from);
+        const std::size_t end = singleLine ? std::string::npos : text.find('\n', from);
         lines.push_back(
             f->shape(std::string_view(text).substr(from, end == std::string::npos ? end : end - from)));
         if (end == std::string::npos) {

@@ -11,8 +11,6 @@ public:
     // Invalid bytes become U+FFFD, one per byte that cannot start or continue a sequence; never
     // reads past the end.
     static std::u32string decode(std::string_view utf8);
-    static std::string encode(std::u32string_view codepoints);
-    static void append(std::string& out, char32_t codepoint);
 
     // Length in bytes of the well-formed sequence at `at`, or 0 when the bytes there are not one.
     static std::size_t sequenceLength(std::string_view utf8, std::size_t at, char32_t* codepoint = nullptr);

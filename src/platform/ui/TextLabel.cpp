@@ -1,5 +1,6 @@
 #include "platform/ui/TextLabel.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -121,27 +122,36 @@ std::vector<TextRun> TextLabel::parse(std::string_view text, float baseSize) {
     return runs;
 }
 
-const TextLayout& TextLabel::layout(Vec2 rectSize) const {
-    const FontPtr drawing = activeFont();
-    if (!drawing) {
+FontPtr TextLabel::activeFont(float pixelsPerUnit) const {
+    if (font) {
+        return font;
+    }
+    float tallest = fontSize;
+    for (const TextRun& run : runs()) {
+        tallest = std::max(tallest, run.size);
+    }
+    return Font::defaultFontFor(tallest * pixelsPerUnit);
+}
+
+const TextLayout& TextLabel::layout(Vec2 rectSize, float pixelsPerUnit) const {
+    LayoutKey key{text,       fontSize,  autoSize, minFontSize,   overflow,
+                  singleLine, alignment, rectSize, pixelsPerUnit, font.get()};
+    if (layoutFont_ && key == layoutKey_ && layoutFont_->atlasGeneration() == layoutGeneration_) {
+        return layout_;
+    }
+    layoutFont_ = activeFont(pixelsPerUnit);
+    if (!layoutFont_) {
         layout_ = TextLayout();
-        hasLayout_ = false;
         return layout_;
     }
-    LayoutKey key{text,        fontSize,      autoSize,
-                  minFontSize, overflow,      alignment,
-                  rectSize,    drawing.get(), drawing->atlasGeneration()};
-    if (hasLayout_ && key == layoutKey_) {
-        return layout_;
-    }
-    layout_ = TextLayout::build(*this, *drawing, rectSize);
-    if (drawing->atlasGeneration() != key.atlasGeneration) {
+    const uint64_t generation = layoutFont_->atlasGeneration();
+    layout_ = TextLayout::build(*this, *layoutFont_, rectSize);
+    if (layoutFont_->atlasGeneration() != generation) {
         // The atlas grew while this text added its glyphs: their places are known only now.
-        layout_ = TextLayout::build(*this, *drawing, rectSize);
-        key.atlasGeneration = drawing->atlasGeneration();
+        layout_ = TextLayout::build(*this, *layoutFont_, rectSize);
     }
+    layoutGeneration_ = layoutFont_->atlasGeneration();
     layoutKey_ = std::move(key);
-    hasLayout_ = true;
     return layout_;
 }
 

@@ -45,6 +45,9 @@ public:
     bool autoSize = false;
     float minFontSize = 18.0f;
     TextOverflow overflow = TextOverflow::Overflow;
+    // A line feed is dropped like any other control character: for names, which are one line
+    // whatever a player pasted into them.
+    bool singleLine = false;
 
     // The runs of `text` at `fontSize`, neighbours of the same size merged.
     std::vector<TextRun> runs() const { return parse(text, fontSize); }
@@ -53,11 +56,13 @@ public:
 
     static std::vector<TextRun> parse(std::string_view text, float baseSize);
 
-    // The font that draws the label: its own, else the default chain; null when none is installed.
-    FontPtr activeFont() const { return font ? font : Font::defaultFont(); }
+    // The font that draws the label at that many screen pixels per canvas unit: its own, else the
+    // default chain at the size its tallest run needs; null when no font is installed.
+    FontPtr activeFont(float pixelsPerUnit = 1.0f) const;
     // The text laid out in a rect of that size (canvas units). Kept until the text, a setting that
-    // moves glyphs, the size or the font's atlas changes, so a steady label is not laid out again.
-    const TextLayout& layout(Vec2 rectSize) const;
+    // moves glyphs, the size, the font or the font's atlas changes, so a steady label is not laid
+    // out again.
+    const TextLayout& layout(Vec2 rectSize, float pixelsPerUnit = 1.0f) const;
     // Widest line and total height at fontSize (no auto-size, no cut), in canvas units.
     Vec2 measure() const;
 
@@ -68,16 +73,18 @@ private:
         bool autoSize = false;
         float minFontSize = 0.0f;
         TextOverflow overflow = TextOverflow::Overflow;
+        bool singleLine = false;
         TextAlignment alignment = TextAlignment::Center;
         Vec2 rectSize;
+        float pixelsPerUnit = 0.0f;
         const Font* font = nullptr;
-        uint64_t atlasGeneration = 0;
 
         bool operator==(const LayoutKey&) const = default;
     };
     mutable LayoutKey layoutKey_;
     mutable TextLayout layout_;
-    mutable bool hasLayout_ = false;
+    mutable FontPtr layoutFont_; // the font layout_ was made with; null before the first
+    mutable uint64_t layoutGeneration_ = 0;
 };
 
 } // namespace kr

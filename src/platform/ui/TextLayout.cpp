@@ -27,7 +27,7 @@ struct Piece {
 
 using Line = std::vector<Piece>;
 
-std::vector<Line> linesOf(const std::vector<TextRun>& runs, Font& font) {
+std::vector<Line> linesOf(const std::vector<TextRun>& runs, bool singleLine, Font& font) {
     std::vector<Line> lines(1);
     for (const TextRun& run : runs) {
         if (run.spriteIndex >= 0) {
@@ -35,7 +35,7 @@ std::vector<Line> linesOf(const std::vector<TextRun>& runs, Font& font) {
             continue;
         }
         for (std::size_t from = 0;;) {
-            const std::size_t end = run.text.find('\n', from);
+            const std::size_t end = singleLine ? std::string::npos : run.text.find('\n', from);
             std::string part = run.text.substr(from, end == std::string::npos ? end : end - from);
             if (!part.empty()) {
                 auto shaped = font.shape(part);
@@ -143,7 +143,7 @@ bool clip(TextQuad& quad, Vec2 box) {
 } // namespace
 
 Vec2 TextLayout::measure(const TextLabel& label, Font& font) {
-    const std::vector<Line> lines = linesOf(label.runs(), font);
+    const std::vector<Line> lines = linesOf(label.runs(), label.singleLine, font);
     const float perPixel = 1.0f / static_cast<float>(font.pixelSize());
     Vec2 size;
     for (const Line& line : lines) {
@@ -156,12 +156,13 @@ Vec2 TextLayout::measure(const TextLabel& label, Font& font) {
 TextLayout TextLayout::build(const TextLabel& label, Font& font, Vec2 rectSize) {
     TextLayout layout;
     layout.fontSize = label.fontSize;
+    layout.atlas = font.atlas();
     if (font.pixelSize() <= 0 || label.fontSize <= 0.0f) {
         return layout;
     }
     std::vector<TextRun> runs = label.runs();
     float natural = 0.0f;
-    std::vector<Line> lines = linesOf(runs, font);
+    std::vector<Line> lines = linesOf(runs, label.singleLine, font);
     for (const Line& line : lines) {
         natural = std::max(natural, widthOf(line, font));
     }
@@ -171,7 +172,7 @@ TextLayout TextLayout::build(const TextLabel& label, Font& font, Vec2 rectSize) 
             run.size *= k;
         }
         layout.fontSize = label.fontSize * k;
-        lines = linesOf(runs, font);
+        lines = linesOf(runs, label.singleLine, font);
     }
     if (label.overflow == TextOverflow::Ellipsis) {
         for (Line& line : lines) {

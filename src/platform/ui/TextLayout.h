@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/math/Vec2.h"
+#include "platform/render/Texture.h"
 
 #include <vector>
 
@@ -30,6 +31,7 @@ public:
     Vec2 size;                   // the text as placed: widest line and the lines' height
     float fontSize = 0.0f;       // the label's base size after auto-size
     bool cut = false;            // an ellipsis replaced part of a line
+    TexturePtr atlas;            // where the glyphs' pictures are
 
     static TextLayout build(const TextLabel& label, Font& font, Vec2 rectSize);
     // Widest line and total height at the label's own sizes, in canvas units.

@@ -55,16 +55,12 @@ void appendImage(const UiRect& rect, const UiImage& image, float alpha, RenderFr
 
 // The label's layout (kept by the label between frames) mapped onto the rect's screen box.
 void appendLabel(const UiRect& rect, TextLabel& label, float alpha, float canvasScale, RenderFrame& frame) {
-    const FontPtr font = label.activeFont();
-    if (!font) {
-        return;
-    }
     const Vec2 scale = pixelScale(rect, canvasScale);
     if (scale.x <= 0.0f || scale.y <= 0.0f) {
         return;
     }
     const UiScreenRect box = rect.screenRect();
-    const TextLayout& layout = label.layout({box.size().x / scale.x, box.size().y / scale.y});
+    const TextLayout& layout = label.layout({box.size().x / scale.x, box.size().y / scale.y}, scale.y);
     const Color color = faded(label.color, alpha);
     const Color untinted = faded(Color::white(), alpha);
     for (const TextQuad& quad : layout.quads) {
@@ -77,7 +73,7 @@ void appendLabel(const UiRect& rect, TextLabel& label, float alpha, float canvas
             }
             continue;
         }
-        appendQuad(frame, min, max, quad.uvMin, quad.uvMax, quad.colour ? untinted : color, font->atlas());
+        appendQuad(frame, min, max, quad.uvMin, quad.uvMax, quad.colour ? untinted : color, layout.atlas);
     }
 }
 

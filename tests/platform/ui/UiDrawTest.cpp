@@ -95,5 +95,29 @@ TEST(UiDrawTest, AnInlinePictureIsASquareOfItsRunsSizeInTheLine) {
     EXPECT_LT(max.x, 270.0f + 40.0f);
 }
 
+// Letters take the label's colour; an emoji keeps its own (white vertices), faded with the label.
+// Letters, emoji and scripts share the font's atlas, so a name in any mix is still one draw.
+TEST(UiDrawTest, EmojiAreNotTintedAndAMixedNameIsOneDraw) {
+    UiCanvas canvas;
+    canvas.setWindowSize(1080, 1920);
+    UiRect& rect = canvas.root().addChild("name");
+    rect.sizeDelta = {1000, 200};
+    rect.group().alpha = 0.5f;
+    TextLabel& label = rect.label();
+    label.text = "A\U0001F600\u05E9\u3055";
+    label.color = Color(1, 0, 0);
+    RenderFrame frame;
+    UiBatcher::append(canvas, frame);
+    ASSERT_EQ(frame.overlay.size(), 1u);
+    ASSERT_EQ(frame.overlayVertices.size(), 24u);
+    const auto colourOfQuad = [&](int quad) {
+        return frame.overlayVertices[static_cast<size_t>(quad) * 6].color;
+    };
+    EXPECT_EQ(colourOfQuad(0), Color(1, 0, 0, 0.5f));
+    EXPECT_EQ(colourOfQuad(1), Color(1, 1, 1, 0.5f));
+    EXPECT_EQ(colourOfQuad(2), Color(1, 0, 0, 0.5f));
+    EXPECT_EQ(colourOfQuad(3), Color(1, 0, 0, 0.5f));
+}
+
 } // namespace
 } // namespace kr
