@@ -6,6 +6,7 @@
 #include "platform/core/Random.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/text/Graphemes.h"
 
 #include <vector>
 
@@ -97,17 +98,7 @@ void ActorTag::SetTags() {
 }
 
 std::string ActorTag::ShortString(std::string_view value, std::size_t maxLength) {
-    size_t characters = 0;
-    for (size_t i = 0; i < value.size(); ++i) {
-        // Every byte that does not continue a UTF-8 sequence starts a character.
-        if ((static_cast<unsigned char>(value[i]) & 0xC0) != 0x80) {
-            if (characters == maxLength) {
-                return std::string(value.substr(0, i));
-            }
-            ++characters;
-        }
-    }
-    return std::string(value);
+    return Graphemes::prefix(value, maxLength);
 }
 
 std::string ActorTag::PlayerNameOrDefault(std::string_view name) {

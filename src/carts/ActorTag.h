@@ -33,7 +33,8 @@ public:
 
     void SetTags();
 
-    // `value` cut to its first maxLength characters (code points: a name is never cut inside one).
+    // `value` cut to its first maxLength characters, as a reader counts them: never half a letter
+    // with its accent or half a flag.
     static std::string ShortString(std::string_view value, std::size_t maxLength);
     // The stored or typed player name as the game calls the player: "YOU" when it is empty.
     static std::string PlayerNameOrDefault(std::string_view name);

@@ -10,6 +10,7 @@
 #include "core/LevelController.h"
 #include "landing/LandingMultiplierPopup.h"
 #include "platform/core/KeyValueStore.h"
+#include "platform/core/NumberFormat.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
@@ -25,7 +26,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace kr {
 namespace {
@@ -33,18 +33,6 @@ namespace {
 constexpr const char* kTutorialKillKey = "tutorialKill";
 constexpr const char* kTutorialGliderKey = "tutorialGlider";
 constexpr float kNormalPhysicsStep = 1.0f / 60.0f;
-
-// TODO(text): replace with the shared number-format helper once it lands. "F0": no decimals,
-// halves rounded away from zero.
-std::string formatF0(float value) {
-    double rounded = std::round(static_cast<double>(value));
-    if (rounded == 0.0) {
-        rounded = 0.0; // no "-0" for a small negative amount
-    }
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.0f", rounded);
-    return buffer;
-}
 
 // "{0}" and "{1}" of a format string replaced by the two values, the rest kept as it is.
 std::string formatTwo(const std::string& format, const std::string& first, const std::string& second) {
@@ -135,6 +123,18 @@ bool kartGrowth() {
 // this is where the HUD sets it (1 with sound on, 0 off).
 void setMasterVolume(float volume) {
     (void)volume;
+}
+
+// Where the player's kart is in the ranked list, or -1 once it is out of the race.
+int playerIndex(const CartManager& roster) {
+    const PlayerCartController* player = roster.playerCart.get();
+    const Cart* own = player != nullptr ? player->cart.get() : nullptr;
+    for (size_t i = 0; own != nullptr && i < roster.activeCarts.size(); ++i) {
+        if (roster.activeCarts[i].get() == own) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
 }
 
 std::string actorNameOf(const Cart* cart) {
@@ -228,21 +228,14 @@ void UserInterfaceController::UpdateProgress() {
         fill->fillAmount = p;
     }
 
-    const UiCanvasHost* host = UiCanvasHost::inScene(scene());
-    const float canvasWidth = host != nullptr ? host->canvas().size().x : UiCanvas::kReferenceResolution.x;
+    const float canvasWidth = progress->canvas().size().x;
     const float x0 = progress->anchoredPosition.x;
     const float w = progress->parent() != nullptr ? layoutWidth(*progress->parent(), canvasWidth) : 0.0f;
     if (playerIndicator != nullptr) {
         playerIndicator->anchoredPosition.x = x0 - w / 2.0f + p * w;
     }
 
-    int index = -1;
-    for (size_t i = 0; i < roster->activeCarts.size(); ++i) {
-        if (roster->activeCarts[i].get() == player->cart.get()) {
-            index = static_cast<int>(i);
-            break;
-        }
-    }
+    const int index = playerIndex(*roster);
     if (!roster->activeCarts.empty() && leaderIndicator != nullptr) {
         const Cart* leader = roster->activeCarts.front().get();
         const CartController* leaderController = leader != nullptr ? leader->cartController() : nullptr;
@@ -282,17 +275,6 @@ void UserInterfaceController::PlaceKillCounter() {
 }
 
 void UserInterfaceController::OnGameStateChanged(EGameState state) {
-    TweenManager& tweens = TweenManager::of(engine());
-    const auto fadeTrackProgress = [this, &tweens](float alpha) {
-        if (trackProgress == nullptr) {
-            return;
-        }
-        UiGroup* group = trackProgress;
-        tweens.completeAll(group);
-        tweens.fade([group] { return group->alpha; }, [group](float a) { group->alpha = a; }, alpha, 1.0f)
-            .setTarget(group)
-            .setLink(*this);
-    };
     switch (state) {
     case EGameState::PreGame:
         setActive(preGame, true);
@@ -302,14 +284,14 @@ void UserInterfaceController::OnGameStateChanged(EGameState state) {
         setActive(powerup, false);
         setActive(controlsTutorial, false);
         setActive(playerPositionRect, false);
-        fadeTrackProgress(0.0f);
+        FadeTrackProgress(false);
         break;
     case EGameState::InGame:
         setActive(preGame, false);
         setActive(playerPositionRect, true);
         setActive(postGame, false);
         setActive(inGame, true);
-        fadeTrackProgress(1.0f);
+        FadeTrackProgress(true);
         break;
     case EGameState::EndGame: {
         const GameState* game = GameState::Instance();
@@ -319,15 +301,7 @@ void UserInterfaceController::OnGameStateChanged(EGameState state) {
             [this] {
                 const GameState* live = GameState::Instance();
                 const CartManager* roster = CartManager::Instance();
-                int position = -1;
-                if (roster != nullptr && roster->playerCart) {
-                    const Cart* own = roster->playerCart->cart.get();
-                    for (size_t i = 0; i < roster->activeCarts.size(); ++i) {
-                        if (roster->activeCarts[i].get() == own) {
-                            position = static_cast<int>(i);
-                        }
-                    }
-                }
+                const int position = roster != nullptr ? playerIndex(*roster) : -1;
                 PostGameEvaluation(live != nullptr && live->postGameSuccess, position);
                 setActive(postGame, true);
                 setActive(inGame, false);
@@ -427,7 +401,7 @@ FrameTask UserInterfaceController::DoPowerupPickup() {
 }
 
 void UserInterfaceController::UpdateCoinCount() {
-    setTexts(coinCount, (coinPrefix ? "$" : "") + formatF0(GameState::coins));
+    setTexts(coinCount, (coinPrefix ? "$" : "") + NumberFormat::f0(GameState::coins));
 }
 
 void UserInterfaceController::UpdateKillCount() {
@@ -437,7 +411,7 @@ void UserInterfaceController::UpdateKillCount() {
 
 void UserInterfaceController::UpdateFlyingCoinMultiplier(bool bop) {
     const GameState* game = GameState::Instance();
-    setTexts(flyingCoins, "+" + formatF0(game != nullptr ? game->flyingCoinsCollected : 0.0f));
+    setTexts(flyingCoins, "+" + NumberFormat::f0(game != nullptr ? game->flyingCoinsCollected : 0.0f));
     if (bop) {
         startTask(StatsBop(flyingCoinPanel));
     }
@@ -465,6 +439,8 @@ float UserInterfaceController::SpawnCoin(const UiTemplate& recipe, Vec2 screenPo
     SceneObject& owner = scene().build(recipe.name.empty() ? "Coin" : recipe.name,
                                        [&](SceneObject& root) { rect = &recipe.build(*popupParent, root); });
     rect->setScreenPosition(screenPosition);
+    // Behind the popups: a coin never covers the reward it comes from.
+    rect->setAsFirstSibling();
     kr::CoinPickup* coin = owner.getComponent<kr::CoinPickup>();
     if (coin == nullptr) {
         return 0.0f;
@@ -546,8 +522,7 @@ void UserInterfaceController::LandingReward(float /*coinCount*/, float multiplie
     const bool variant = newEndLevel();
     const UiRect* target = variant ? ABflyingCoinMultiplierTarget : flyingCoinMultiplierTarget;
     const Vec2 at = target != nullptr ? target->screenPosition() : Vec2();
-    SceneObject* popup =
-        SpawnPopup(landingRewardPopup, at, "x" + LandingMultiplierPopup::FormatMultiplier(multiplier));
+    SceneObject* popup = SpawnPopup(landingRewardPopup, at, "x" + NumberFormat::shortest(multiplier));
     if (variant && popup != nullptr) {
         if (LandingMultiplierPopup* praise = popup->getComponent<LandingMultiplierPopup>()) {
             praise->Init(multiplier, _Perfect,
@@ -583,15 +558,17 @@ FrameTask UserInterfaceController::LerpFlyingCoinCount(float /*current*/, float 
         const GameState* game = GameState::Instance();
         const float collected = game != nullptr ? game->flyingCoinsCollected : 0.0f;
         const float t = clamp01(static_cast<float>(elapsed / kFlyingCoinCountdownSeconds));
-        setTexts(flyingCoins, "+" + formatF0(collected + (0.0f - collected) * t));
+        setTexts(flyingCoins, "+" + NumberFormat::f0(collected + (0.0f - collected) * t));
         co_await nextFrame();
     }
-    setTexts(flyingCoins, "+" + formatF0(0.0f));
+    setTexts(flyingCoins, "+" + NumberFormat::f0(0.0f));
 }
 
 void UserInterfaceController::OnOpponentKill(Vec3 screenPosition, float coinReward) {
     const UiCanvasHost* host = UiCanvasHost::inScene(scene());
-    const Vec2 window = host != nullptr ? host->canvas().windowSize() : Vec2(540.0f, 960.0f);
+    const Vec2 window = popupParent != nullptr ? popupParent->canvas().windowSize()
+                        : host != nullptr      ? host->canvas().windowSize()
+                                               : Vec2(540.0f, 960.0f);
     const int width = static_cast<int>(window.x);
     const int height = static_cast<int>(window.y);
     // Kept a tenth of the screen in from every edge, so the popup is never cut off.
@@ -599,7 +576,7 @@ void UserInterfaceController::OnOpponentKill(Vec3 screenPosition, float coinRewa
         std::clamp(screenPosition.x, static_cast<float>(width / 10), static_cast<float>(width - width / 10)),
         std::clamp(screenPosition.y, static_cast<float>(height / 10),
                    static_cast<float>(height - height / 10)));
-    SpawnPopup(killCoinPopup, point, "+" + formatF0(coinReward));
+    SpawnPopup(killCoinPopup, point, "+" + NumberFormat::f0(coinReward));
     CoinPickup(5.0f, point);
 }
 
@@ -659,9 +636,9 @@ void UserInterfaceController::PostGameEvaluation(bool sucess, int /*playerPositi
     }
 
     const GameState* game = GameState::Instance();
-    setTexts(postCoinCount, formatF0(game != nullptr ? game->coinsCollectedThisRound : 0.0f));
+    setTexts(postCoinCount, NumberFormat::f0(game != nullptr ? game->coinsCollectedThisRound : 0.0f));
     if (noStartScreen()) {
-        setTexts(postCoinCountTotal, formatF0(GameState::coins));
+        setTexts(postCoinCountTotal, NumberFormat::f0(GameState::coins));
     }
     const CartManager* roster = CartManager::Instance();
     setTexts(postKillCount, std::to_string(roster != nullptr ? roster->playerKills : 0));

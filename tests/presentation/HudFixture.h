@@ -8,6 +8,8 @@
 #include "core/GameState.h"
 #include "core/ISoundPlayer.h"
 #include "core/LevelController.h"
+#include "core/ScopedABSwitchOverride.h"
+#include "landing/LandingMultiplierPopup.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/TempFolder.h"
@@ -24,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,6 +66,12 @@ protected:
         ABTestManager::ResetProcessWideState();
         KeyValueStore::resetInstanceForTests();
         DataFolder::set({});
+    }
+
+    // Runs the race in the cohort of these switches.
+    void inCohort(const ABSwitchValues& values) {
+        cohort = std::make_unique<ScopedABSwitchOverride>(values);
+        engine.scene().createObject("ABTestManager").addComponent<ABTestManager>();
     }
 
     void begin() {
@@ -158,6 +168,9 @@ protected:
         h.flyingCoinPanel->active = false;
         h.flyingCoin = &h.flyingCoinPanel->addChild("FlyingCoinIcon");
         h.flyingCoins.push_back(&h.flyingCoinPanel->addChild("FlyingCoinText").label());
+        h.laneSwitch = &h.inGame->addChild("LaneSwitch");
+        h.laneTurnLeft = &h.laneSwitch->addChild("Left").image();
+        h.laneTurnRight = &h.laneSwitch->addChild("Right").image();
         h.flyingCoinMultiplierTarget = &h.inGame->addChild("MultiplierTarget");
         h.flyingCoinMultiplierTarget->anchoredPosition = {0.0f, 300.0f};
 
@@ -171,6 +184,8 @@ protected:
         h.postPlaceRect = &h.postGame->addChild("Place");
         h.postPlace = &h.postPlaceRect->label();
         h.postCoinCount.push_back(&h.postGame->addChild("RaceCoins").label());
+        h.postCoinCountTotal.push_back(&h.postGame->addChild("TotalCoins").label());
+        h.postCoinCountTotal.back()->text = "authored";
         h.postKillCount.push_back(&h.postGame->addChild("RaceKills").label());
         h.levelProgress = &h.postGame->addChild("LevelBar").image();
         h.currentLevel = &h.postGame->addChild("CurrentLevel").label();
@@ -185,20 +200,28 @@ protected:
         h.reviveBar = &h.revive->image();
     }
 
-    static UiTemplate popupTemplate(std::string name) {
-        return UiTemplate{name, [name](UiRect& parent, SceneObject& owner) -> UiRect& {
+    UiTemplate popupTemplate(std::string name) {
+        return UiTemplate{name, [this, name](UiRect& parent, SceneObject& owner) -> UiRect& {
+                              ++built[name];
                               UiRect& rect = parent.addChild(name);
                               rect.addChild("Text").label().text = "template";
-                              owner.addComponent<UIPopup>();
+                              owner.addComponent<UIPopup>().scale = Curve::linear(0.0f, 0.0f, 1.0f, 1.0f);
+                              owner.addComponent<LandingMultiplierPopup>();
                               return rect;
                           }};
     }
 
-    static UiTemplate coinTemplate(std::string name) {
-        return UiTemplate{name, [name](UiRect& parent, SceneObject& owner) -> UiRect& {
+    UiTemplate coinTemplate(std::string name) {
+        return UiTemplate{name, [this, name](UiRect& parent, SceneObject& owner) -> UiRect& {
+                              ++built[name];
                               UiRect& rect = parent.addChild(name);
                               rect.image();
-                              owner.addComponent<CoinPickup>().duration = kCoinSeconds;
+                              CoinPickup& coin = owner.addComponent<CoinPickup>();
+                              coin.duration = kCoinSeconds;
+                              coin.delay = 0.0f;
+                              coin.velocity = Curve::linear(0.0f, 0.0f, 1.0f, 1.0f);
+                              coin.scale = Curve{{0.0f, 1.0f}, {0.2f, 1.2f}, {1.0f, 0.5f}};
+                              coin.spreadVelocity = Curve::constant(0.1f);
                               return rect;
                           }};
     }
@@ -216,13 +239,10 @@ protected:
         runFrames(1);
     }
 
-    // The coins and popups spawned so far.
+    // The coins and popups of that template spawned so far (coins remove themselves when they land).
     size_t spawned(const std::string& name) const {
-        size_t count = 0;
-        for (const auto& child : hud->popupParent->children()) {
-            count += child->name == name ? 1 : 0;
-        }
-        return count;
+        const auto it = built.find(name);
+        return it != built.end() ? it->second : 0;
     }
 
     void pressPointer() {
@@ -236,6 +256,8 @@ protected:
     static constexpr float kBarX0 = 10.0f;
 
     TempFolder folder;
+    std::unique_ptr<ScopedABSwitchOverride> cohort;
+    std::map<std::string, size_t> built;
     int preGameDelay = 2;
     int opponents = 3;
     int standingsRows = 5;

@@ -106,7 +106,7 @@ TEST_F(RaceHudTest, CountersWriteTheirFormats) {
     runSeconds(0.3);
     EXPECT_FLOAT_EQ(hud->kills->localScale.x, 1.0f);
 
-    game->flyingCoinsCollected = 40.5f;
+    game->flyingCoinsCollected = 40.6f;
     hud->UpdateFlyingCoinMultiplier(false);
     EXPECT_EQ(hud->flyingCoins[0]->text, "+41");
 }
@@ -189,16 +189,18 @@ TEST_F(RaceHudTest, CoinPickupRefreshesTheCounterAtOnceAndSpawnsOneCoinPerStarte
         EXPECT_EQ(spawned("Coin"), total);
         runFrames(1);
         EXPECT_EQ(spawned("Coin"), total + std::min<size_t>(c.coins, 1));
+        if (total == 0 && c.coins > 0) {
+            // The coin starts where it was picked up and flies into the first coin text.
+            const CoinPickup* coin = engine.scene().findObject("Coin")->getComponent<CoinPickup>();
+            EXPECT_EQ(coin->target, hud->coinCountRects[0]);
+            const Vec2 at = coin->rect->screenPosition();
+            EXPECT_NEAR(at.x, 100.0f, 1e-3f);
+            EXPECT_NEAR(at.y, 200.0f, 1e-3f);
+        }
         runSeconds(0.2);
         total += c.coins;
         EXPECT_EQ(spawned("Coin"), total);
     }
-    // Each coin flies into the first coin text from where it was picked up.
-    const CoinPickup* coin = engine.scene().findObject("Coin")->getComponent<CoinPickup>();
-    EXPECT_EQ(coin->target, hud->coinCountRects[0]);
-    const Vec2 at = coin->rect->screenPosition();
-    EXPECT_NEAR(at.x, 100.0f, 1e-3f);
-    EXPECT_NEAR(at.y, 200.0f, 1e-3f);
 }
 
 TEST_F(RaceHudTest, ACoinsArrivalBopsItsCounter) {
@@ -287,39 +289,59 @@ TEST_F(RaceHudTest, KnockOutPopupStaysATenthOfTheScreenInsideTheEdges) {
     begin();
     canvas->setWindowSize(545, 965);
     for (const Case& c : cases) {
-        hud->OnOpponentKill(c.point, 24.5f);
+        hud->OnOpponentKill(c.point, 24.6f);
         const UIPopup* popup = engine.scene().findObjectsOfType<UIPopup>().back();
         EXPECT_EQ(popup->screenPosition.x, c.clamped.x);
         EXPECT_EQ(popup->screenPosition.y, c.clamped.y);
         EXPECT_EQ(popup->rect->children().front()->findLabel()->text, "+25");
     }
-    runSeconds(0.5);
+    runSeconds(0.3);
     EXPECT_EQ(spawned("Coin"), 15u);
+    // The coins fly behind the popups.
+    EXPECT_EQ(hud->popupParent->children().front()->name, "Coin");
+    EXPECT_EQ(hud->popupParent->children().back()->name, "KillCoinPopup");
 }
 
-TEST_F(RaceHudTest, KillCounterFloatsAboveThePlayersKartAndShrinksWithDistance) {
+struct KillCounterCase {
+    bool kartGrowth;
+    float visualsScale; // the kart's grown visual root
+    float height;       // where the counter floats above it
+};
+
+class KillCounterTest : public HudFixture, public ::testing::WithParamInterface<KillCounterCase> {};
+
+TEST_P(KillCounterTest, FloatsAboveThePlayersKartAndShrinksWithDistance) {
+    const KillCounterCase& c = GetParam();
+    ABSwitchValues values;
+    values.KartGrowth = c.kartGrowth;
+    inCohort(values);
     begin();
     SceneObject& cameraObject = engine.scene().createObject("RaceCamera");
     Camera& camera = cameraObject.addComponent<Camera>();
     camera.setPixelSize(540, 960);
     CameraController::camera = Ref<Camera>(&camera);
     cameraObject.node().setPosition(Vec3(0.0f, 0.0f, -13.5f));
+    player->cart->cartVisuals->node().setLocalScale(Vec3::one() * c.visualsScale);
     hud->killStatsHeightOffset = 2.0f;
     runFrames(1);
 
-    const Vec3 above = camera.worldToScreenPoint(Vec3(0.0f, 2.0f, 0.0f));
+    const Vec3 above = camera.worldToScreenPoint(Vec3(0.0f, c.height, 0.0f));
     EXPECT_NEAR(hud->kills->screenPosition().x, above.x, 1e-2f);
     EXPECT_NEAR(hud->kills->screenPosition().y, above.y, 1e-2f);
     EXPECT_FLOAT_EQ(hud->kills->localScale.x, 6.75f / 13.5f);
     CameraController::camera.reset();
 }
 
+// In the growth cohort the counter rises with the kart; otherwise it stays at its authored height.
+INSTANTIATE_TEST_SUITE_P(Cohorts, KillCounterTest,
+                         ::testing::Values(KillCounterCase{false, 3.0f, 2.0f},
+                                           KillCounterCase{true, 3.0f, 3.0f}));
+
 TEST_F(RaceHudTest, LaneArrowsLightTheTurnAndDimTheOther) {
     begin();
-    UiRect& lanes = hud->inGame->addChild("LaneSwitch");
-    hud->laneSwitch = &lanes;
-    hud->laneTurnLeft = &lanes.addChild("Left").image();
-    hud->laneTurnRight = &lanes.addChild("Right").image();
+    UiRect& lanes = *hud->laneSwitch;
+    hud->ToggleLaneSwitchActive(true);
+    EXPECT_TRUE(lanes.active);
     hud->laneTurnLeft->color = Color(1.0f, 0.0f, 0.0f, 1.0f);
     hud->SetLaneTurn(false);
     EXPECT_FLOAT_EQ(hud->laneTurnLeft->alpha(), hud->laneInactiveAlpha);

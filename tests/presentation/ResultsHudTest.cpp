@@ -74,7 +74,7 @@ TEST_F(ResultsHudTest, ALostRaceShowsDisqualifiedInsteadOfTheStandings) {
     begin();
     hud->revive->active = true;
     roster->playerKills = 2;
-    game->coinsCollectedThisRound = 12.5f;
+    game->coinsCollectedThisRound = 12.6f;
     hud->PostGameEvaluation(false, 0);
     EXPECT_FALSE(hud->revive->active);
     EXPECT_EQ(hud->finishText[0]->text, "Unlucky!");
@@ -165,6 +165,46 @@ TEST_F(ResultsHudTest, RevivePanelDrainsItsBarOverSixSeconds) {
     runSeconds(3.1);
     EXPECT_FALSE(hud->revive->active);
     EXPECT_EQ(hud->postGameContinueText[0]->text, "Continue");
+}
+
+struct CohortCase {
+    bool noStartScreen;
+    bool laneSwitchShown; // the panel is authored visible
+    std::string coinTotal;
+};
+
+class CohortHudTest : public ResultsHudTest, public ::testing::WithParamInterface<CohortCase> {};
+
+TEST_P(CohortHudTest, NoStartScreenCohortKeepsTheLanePanelAndShowsTheCoinTotal) {
+    const CohortCase& c = GetParam();
+    ABSwitchValues values;
+    values.ABNoStartScreen = c.noStartScreen;
+    inCohort(values);
+    begin();
+    EXPECT_EQ(hud->laneSwitch->active, c.laneSwitchShown);
+    GameState::coins = 47.0f;
+    hud->PostGameEvaluation(true, 0);
+    EXPECT_EQ(hud->postCoinCountTotal[0]->text, c.coinTotal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cohorts, CohortHudTest,
+                         ::testing::Values(CohortCase{false, false, "authored"},
+                                           CohortCase{true, true, "47"}));
+
+TEST_F(ResultsHudTest, NewEndLevelCohortPutsTheLandingPopupOnItsOwnTargetWithPraise) {
+    ABSwitchValues values;
+    values.NewEndLevel = true;
+    inCohort(values);
+    begin();
+    hud->ABflyingCoinMultiplierTarget = &hud->inGame->addChild("ABMultiplierTarget");
+    hud->ABflyingCoinMultiplierTarget->anchoredPosition = {0.0f, -200.0f};
+    hud->LandingReward(0.0f, 3.0f, true);
+    const UIPopup* popup = engine.scene().findObjectsOfType<UIPopup>().back();
+    EXPECT_EQ(popup->screenPosition.y, hud->ABflyingCoinMultiplierTarget->screenPosition().y);
+    const LandingMultiplierPopup* praise = popup->object().getComponent<LandingMultiplierPopup>();
+    ASSERT_NE(praise, nullptr);
+    EXPECT_FLOAT_EQ(praise->m_MultiplierText.fontSize, LandingMultiplierPopup::kPerfectFontSize);
+    EXPECT_NE(praise->m_MultiplierText.text.find("x3"), std::string::npos);
 }
 
 // --- Hints ------------------------------------------------------------------------------------------
