@@ -17,6 +17,7 @@ void Button3D::onBegin() {
     if (target == nullptr) {
         return;
     }
+    face_ = Ref<UiRect>(target);
     initialPosition_ = target->anchoredPosition;
     if (rect == nullptr) {
         return;
@@ -36,10 +37,11 @@ void Button3D::onBegin() {
 }
 
 void Button3D::SetDisplayActive(bool active) {
-    if (target == nullptr) {
+    UiRect* face = face_.get();
+    if (face == nullptr) {
         return;
     }
-    target->anchoredPosition = active ? initialPosition_ + Vec2(0.0f, -onClickOffset) : initialPosition_;
+    face->anchoredPosition = active ? initialPosition_ + Vec2(0.0f, -onClickOffset) : initialPosition_;
 }
 
 } // namespace kr

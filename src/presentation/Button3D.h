@@ -2,6 +2,7 @@
 
 #include "platform/math/Vec2.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace kr {
 
@@ -22,6 +23,7 @@ public:
     void SetDisplayActive(bool active);
 
 private:
+    Ref<UiRect> face_; // `target`, while it is on the canvas
     Vec2 initialPosition_;
 };
 

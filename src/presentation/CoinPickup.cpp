@@ -15,6 +15,8 @@ void CoinPickup::onBegin() {
     if (rect == nullptr) {
         rect = UiCanvasHost::rectNamed(scene(), object().name());
     }
+    own_ = Ref<UiRect>(rect);
+    goal_ = Ref<UiRect>(target);
     if (rect == nullptr || target == nullptr) {
         Log::error("coin \"" + object().name() + "\" has no " + (rect == nullptr ? "rect" : "target") +
                    " to fly with; removed");
@@ -25,10 +27,11 @@ void CoinPickup::onBegin() {
 }
 
 void CoinPickup::vanish() {
-    if (rect != nullptr) {
-        rect->destroy();
-        rect = nullptr;
+    if (UiRect* own = own_.get()) {
+        own->destroy();
     }
+    own_.reset();
+    rect = nullptr;
     object().destroy();
 }
 
@@ -37,6 +40,10 @@ FrameTask CoinPickup::GoToDestination() {
     const float wait = random.range(0.0f, delay > 0.0f ? delay : 0.0f);
     if (wait > 0.0f) {
         co_await seconds(wait);
+    }
+    if (own_.get() == nullptr) {
+        vanish();
+        co_return;
     }
     // verticalOffset moves the start point in depth only, which the flat canvas does not show.
     Vec2 start = rect->screenPosition();
@@ -52,16 +59,17 @@ FrameTask CoinPickup::GoToDestination() {
 
     float t = 0.0f;
     while (t < duration) {
-        if (rect->destroyed() || target->destroyed()) {
+        UiRect* own = own_.get();
+        const UiRect* goal = goal_.get();
+        if (own == nullptr || goal == nullptr) {
             break;
         }
         if (t < spreadSeconds) {
             start = start + (spreadPoint - start) * spreadVelocity(t / spreadSeconds);
         }
         t += time().frameSeconds();
-        const Vec2 goal = target->screenPosition();
-        rect->setScreenPosition(start + (goal - start) * velocity(t / duration));
-        rect->localScale = startScale * scale(t / duration);
+        own->setScreenPosition(start + (goal->screenPosition() - start) * velocity(t / duration));
+        own->localScale = startScale * scale(t / duration);
         co_await nextFrame();
     }
     vanish();

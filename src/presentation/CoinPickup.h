@@ -3,6 +3,7 @@
 #include "platform/math/Curve.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/FrameTask.h"
+#include "platform/scene/Ref.h"
 
 namespace kr {
 
@@ -31,6 +32,10 @@ private:
     FrameTask GoToDestination();
     // Takes the coin away: its rect now, its object at the end of the frame.
     void vanish();
+
+    // `rect` and `target` while they are on the canvas: the HUD may clear a panel under a flying coin.
+    Ref<UiRect> own_;
+    Ref<UiRect> goal_;
 };
 
 } // namespace kr

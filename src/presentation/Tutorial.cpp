@@ -11,17 +11,19 @@ void Tutorial::onBegin() {
     if (rect == nullptr) {
         rect = UiCanvasHost::rectNamed(scene(), object().name());
     }
+    swayed_ = Ref<UiRect>(rect);
     if (rect != nullptr) {
         startPositionX_ = rect->anchoredPosition.x;
     }
 }
 
 void Tutorial::onFrame() {
-    if (rect == nullptr || rect->destroyed()) {
+    UiRect* swayed = swayed_.get();
+    if (swayed == nullptr) {
         return;
     }
     time += Component::time().frameSeconds() * speed;
-    rect->anchoredPosition.x = startPositionX_ + position(time) * amplitude;
+    swayed->anchoredPosition.x = startPositionX_ + position(time) * amplitude;
 }
 
 } // namespace kr

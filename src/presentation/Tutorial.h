@@ -2,6 +2,7 @@
 
 #include "platform/math/Curve.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace kr {
 
@@ -21,6 +22,7 @@ public:
     void onFrame() override;
 
 private:
+    Ref<UiRect> swayed_; // `rect`, while it is on the canvas
     float startPositionX_ = 0.0f;
 };
 

@@ -12,9 +12,9 @@ void UIPopup::onBegin() {
         rect = UiCanvasHost::rectNamed(scene(), object().name());
     }
     if (rect == nullptr || rect->destroyed()) {
-        rect = nullptr;
         return;
     }
+    own_ = Ref<UiRect>(rect);
     if (popupParent != nullptr) {
         // The template's own placement is kept; the screen point below decides where it shows.
         rect->setParent(*popupParent, false);
@@ -29,10 +29,11 @@ FrameTask UIPopup::ScaleIn() {
     float elapsed = 0.0f;
     while (elapsed < kScaleInSeconds) {
         elapsed += time().frameSeconds();
-        if (rect->destroyed()) {
+        UiRect* own = own_.get();
+        if (own == nullptr) {
             co_return;
         }
-        rect->localScale = initialScale_ * scale(elapsed / kScaleInSeconds);
+        own->localScale = initialScale_ * scale(elapsed / kScaleInSeconds);
         co_await nextFrame();
     }
 }

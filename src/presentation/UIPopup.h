@@ -4,6 +4,7 @@
 #include "platform/math/Vec2.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/FrameTask.h"
+#include "platform/scene/Ref.h"
 
 namespace kr {
 
@@ -25,6 +26,7 @@ public:
 private:
     FrameTask ScaleIn();
 
+    Ref<UiRect> own_; // `rect`, while it is on the canvas
     Vec2 initialScale_{1.0f, 1.0f};
 };
 

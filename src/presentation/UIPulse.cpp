@@ -11,11 +11,12 @@ void UIPulse::onBegin() {
     if (rect == nullptr) {
         rect = UiCanvasHost::rectNamed(scene(), object().name());
     }
+    own_ = Ref<UiRect>(rect);
     image_ = rect != nullptr ? rect->findImage() : nullptr;
 }
 
 void UIPulse::onFrame() {
-    if (image_ == nullptr) {
+    if (image_ == nullptr || own_.get() == nullptr) {
         return;
     }
     time += (unscaledTime ? Component::time().realFrameSeconds() : Component::time().frameSeconds()) * speed;

@@ -2,6 +2,7 @@
 
 #include "platform/math/Curve.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace kr {
 
@@ -22,6 +23,7 @@ public:
     void onFrame() override;
 
 private:
+    Ref<UiRect> own_; // `rect`, while it is on the canvas: the image lives in it
     UiImage* image_ = nullptr;
 };
 

@@ -16,6 +16,7 @@ void UIScaleButton::onBegin() {
     if (rect == nullptr) {
         return;
     }
+    // Endless: it ends only with the button or with this component.
     UiRect* scaled = rect;
     TweenManager::of(engine())
         .value([scaled] { return Vec3(scaled->localScale.x, scaled->localScale.y, 1.0f); },
@@ -26,7 +27,8 @@ void UIScaleButton::onBegin() {
         .setEase(Ease::OutQuad)
         .setLoops(-1, LoopType::Yoyo)
         .setTarget(scaled)
-        .setLink(*this);
+        .setLink(*this)
+        .setLink(scaled->lifeToken());
 }
 
 } // namespace kr

@@ -13,17 +13,19 @@ void UITransformPulse::onBegin() {
     if (target == nullptr) {
         target = UiCanvasHost::rectNamed(scene(), object().name());
     }
+    pulsed_ = Ref<UiRect>(target);
     if (target != nullptr) {
         startScale_ = target->localScale;
     }
 }
 
 void UITransformPulse::onFrame() {
-    if (target == nullptr || target->destroyed()) {
+    UiRect* pulsed = pulsed_.get();
+    if (pulsed == nullptr) {
         return;
     }
     time += Component::time().frameSeconds() * speed;
-    target->localScale = startScale_ * (std::sin(time) * amplitude + 1.0f);
+    pulsed->localScale = startScale_ * (std::sin(time) * amplitude + 1.0f);
 }
 
 } // namespace kr

@@ -2,6 +2,7 @@
 
 #include "platform/math/Vec2.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace kr {
 
@@ -20,6 +21,7 @@ public:
     void onFrame() override;
 
 private:
+    Ref<UiRect> pulsed_; // `target`, while it is on the canvas
     Vec2 startScale_{1.0f, 1.0f};
 };
 

@@ -78,6 +78,14 @@ TEST_F(CoinPickupTest, ACoinAimedAtItsOwnRectOnlySpreadsAroundItsStart) {
     EXPECT_LE(farthest, 270.0f) << "and stays within the spread";
 }
 
+TEST_F(CoinPickupTest, ACoinWhoseCounterIsRemovedMidFlightVanishesWithoutReachingForIt) {
+    coin(&counter);
+    runFrames(5);
+    counter.destroy();
+    runFrames(1);
+    EXPECT_TRUE(gone());
+}
+
 TEST_F(CoinPickupTest, AScaleCurveTooShortToTimeTheSpreadIsReportedAndTheCoinStillLands) {
     std::vector<std::string> errors;
     const Log::Sink previous = Log::setSink([&errors](LogLevel level, std::string_view m) {

@@ -3,6 +3,8 @@
 #include "presentation/UIScaleButton.h"
 #include "presentation/UITransformPulse.h"
 
+#include "platform/tween/TweenManager.h"
+
 #include "WidgetFixture.h"
 
 #include <numbers>
@@ -62,6 +64,17 @@ TEST_F(DecorationWidgetsTest, ScalePulsesBreatheAroundTheAuthoredScaleInGameTime
     EXPECT_NEAR(button.localScale.x, 1.5f, 1e-3f);
     EXPECT_NEAR(button.localScale.y, 1.5f, 1e-3f);
     EXPECT_NEAR(star.localScale.x, 1.1f, 1e-4f);
+}
+
+TEST_F(DecorationWidgetsTest, AnEndlessThrobEndsWithItsRect) {
+    UiRect& star = rectAt("Star", {0, 600});
+    widget<UIScaleButton>("Star");
+    runFrames(10);
+    TweenManager& tweens = TweenManager::of(engine);
+    ASSERT_EQ(tweens.activeCount(), 1u);
+    star.destroy();
+    runFrames(1);
+    EXPECT_EQ(tweens.activeCount(), 0u);
 }
 
 TEST_F(DecorationWidgetsTest, TheHintHandSwaysAboutItsAuthoredPlaceSlowedWithTheGame) {

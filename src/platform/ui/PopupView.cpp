@@ -9,11 +9,8 @@
 namespace kr {
 
 const UiGroup& PopupView::group() const {
-    return taken_ != nullptr && taken_ == rect ? *rect->findGroup() : group_;
-}
-
-UiGroup& PopupView::fadingGroup() {
-    return taken_ != nullptr && taken_ == rect ? rect->group() : group_;
+    const UiRect* own = own_.get();
+    return own != nullptr && own->findGroup() != nullptr ? *own->findGroup() : group_;
 }
 
 void PopupView::onCreate() {
@@ -22,7 +19,8 @@ void PopupView::onCreate() {
 
 void PopupView::hide() {
     taken_ = rect;
-    UiGroup& fading = fadingGroup();
+    own_ = Ref<UiRect>(rect);
+    UiGroup& fading = rect != nullptr ? rect->group() : group_;
     fading.interactable = false;
     fading.blocksRaycasts = false;
     fading.alpha = 0.0f;
@@ -37,28 +35,34 @@ void PopupView::OnOffPopup(bool on, std::function<void()> callBack) {
         hide();
     }
     TweenManager& tweens = TweenManager::of(engine());
-    UiGroup& fading = fadingGroup();
+    UiRect* own = own_.get();
+    UiGroup& fading = own != nullptr ? own->group() : group_;
     tweens.completeAll(&fading);
     tweens.completeAll(&node());
-    tweens.completeAll(rect);
+    tweens.completeAll(own);
 
     const float target = on ? 1.0f : 0.0f;
     tweens.scale(node(), Vec3(target, target, target), kScaleSeconds).setRealTime();
-    if (UiRect* scaled = rect) {
+    if (own != nullptr) {
         tweens
-            .value([scaled] { return scaled->localScale.x; },
-                   [scaled](float scale) {
-                       scaled->localScale = {scale, scale};
+            .value([own] { return own->localScale.x; },
+                   [own](float scale) {
+                       own->localScale = {scale, scale};
                    },
                    target, kScaleSeconds)
             .setRealTime()
-            .setTarget(scaled)
-            .setLink(*this);
+            .setTarget(own)
+            .setLink(*this)
+            .setLink(own->lifeToken());
     }
+    // The group may live on the rect: the fade ends with it.
     UiGroup* faded = &fading;
     TweenHandle fade = tweens.fade([faded] { return faded->alpha; },
                                    [faded](float alpha) { faded->alpha = alpha; }, target, kFadeSeconds);
     fade.setRealTime().setTarget(faded).setLink(*this);
+    if (own != nullptr) {
+        fade.setLink(own->lifeToken());
+    }
     if (callBack) {
         fade.onComplete(std::move(callBack));
     }

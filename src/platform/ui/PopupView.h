@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 #include "platform/ui/UiGroup.h"
 
 #include <functional>
@@ -40,12 +41,12 @@ protected:
     void OnOffPopup(bool on, std::function<void()> callBack);
 
 private:
-    UiGroup& fadingGroup();
     // The hidden state of a popup that has just been made, applied to the node and to `rect`.
     void hide();
 
     UiGroup group_;
-    UiRect* taken_ = nullptr; // the rect hide() last prepared
+    const UiRect* taken_ = nullptr; // the rect hide() last prepared, to notice a new one
+    Ref<UiRect> own_;               // the same, while it is on the canvas
     bool open_ = false;
 };
 

@@ -59,8 +59,15 @@ void UiRect::destroy() {
     canvas_.retire(std::move(owned));
 }
 
+void UiRect::destroyChildren() {
+    while (!children_.empty()) {
+        children_.back()->destroy();
+    }
+}
+
 void UiRect::markSubtreeDestroyed() {
     destroyed_ = true;
+    life_->alive = false;
     for (const auto& child : children_) {
         child->markSubtreeDestroyed();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/math/Vec2.h"
+#include "platform/scene/Ref.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiButton.h"
@@ -57,8 +58,13 @@ public:
     // memory lives on until the canvas's next safe point, so a button whose click handler removes its
     // own rect finishes the click unharmed. The canvas root cannot be removed.
     void destroy();
+    // Removing a child changes children(), so a loop over them must not remove; this removes them all.
+    void destroyChildren();
     // Removed, waiting for the canvas to free it.
     bool destroyed() const { return destroyed_; }
+    // Ends when the rect is removed, so a Ref<UiRect> held across frames (by a behaviour, a tween)
+    // turns null instead of dangling once the canvas frees it.
+    std::weak_ptr<LifeToken> lifeToken() const { return life_; }
 
     // Moves this rect under another rect of the same canvas, as its last child (drawn on top).
     // keepScreenPosition keeps where and how large it shows on the screen, adjusting the anchored
@@ -125,6 +131,7 @@ private:
     UiCanvas& canvas_;
     UiRect* parent_;
     bool destroyed_ = false;
+    std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
     std::vector<std::unique_ptr<UiRect>> children_;
     std::unique_ptr<UiImage> image_;
     std::unique_ptr<UiButton> button_;

@@ -155,6 +155,10 @@ TEST_F(PointerRoutingTest, AHandlerMayRemoveItsOwnRectAndItsParents) {
     lower->button().onClick += [this] { log += "after "; };
     EXPECT_EQ(tap(-150, 0), "lower.down lower.up lower.click after ");
     EXPECT_EQ(tap(-150, 0), "") << "nothing left under the pointer";
+
+    canvas.root().destroyChildren();
+    EXPECT_TRUE(canvas.root().children().empty());
+    EXPECT_EQ(tap(100, 0), "");
 }
 
 // Plays a tap on the lower button over two frames, then nothing.

@@ -1,6 +1,7 @@
 #include "platform/ui/PopupView.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
+#include "platform/tween/TweenManager.h"
 #include "platform/ui/UiCanvas.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,15 @@ TEST_F(PopupViewTest, OpeningDuringAClosingFinishesTheCloseFirstThenOpens) {
     runRealSeconds(PopupView::kFadeSeconds - PopupView::kScaleSeconds);
     expectState(1.0f, 1.0f, true, "reopened");
     EXPECT_EQ(log, "opened closed reopened ");
+}
+
+TEST_F(PopupViewTest, ARectRemovedWhileItFadesEndsTheFadeSilently) {
+    popup->OnOffPopup(true, [this] { log += "opened "; });
+    runRealSeconds(0.2);
+    rect.destroy();
+    runRealSeconds(1.0);
+    EXPECT_EQ(TweenManager::of(engine).activeCount(), 0u);
+    EXPECT_EQ(log, "") << "nothing is left to have opened";
 }
 
 } // namespace
