@@ -15,7 +15,7 @@ namespace kr {
 namespace {
 
 constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.62f};
-constexpr Color kPanel = Color::fromHex(0x1E2433, 0.96f);
+constexpr Color kPanel = Color::fromHex(0x1E2433);
 constexpr Color kResume = Color::fromHex(0x2FA84F);
 constexpr Color kQuit = Color::fromHex(0xC4453C);
 constexpr float kPressedShade = 0.75f;  // a held button darkens, so the finger sees it took the press
