@@ -18,7 +18,7 @@ constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.62f};
 constexpr Color kPanel = Color::fromHex(0x1E2433);
 constexpr Color kResume = Color::fromHex(0x2FA84F);
 constexpr Color kQuit = Color::fromHex(0xC4453C);
-constexpr float kPressedShade = 0.75f;  // a held button darkens, so the finger sees it took the press
+constexpr float kPressedShade = 0.75f; // a held button darkens, so the finger sees it took the press
 constexpr float kTexelsPerUnit = 0.5f; // sharp edges up to a 1080-wide screen, small textures
 
 // A white rounded rectangle for a rect of that size (canvas units): drawn at the rect's own aspect,
