@@ -701,6 +701,22 @@ void UserInterfaceController::ToggleTutorial(bool active) {
 void UserInterfaceController::SetSlowMotion(float timeScale) {
     time().setTimeScale(timeScale);
     time().setPhysicsStepSeconds(timeScale / 60.0f);
+    slowMotion_ = true;
+}
+
+void UserInterfaceController::EndSlowMotion(float timeScale) {
+    time().setTimeScale(timeScale);
+    time().setPhysicsStepSeconds(kNormalPhysicsStep);
+    slowMotion_ = false;
+}
+
+void UserInterfaceController::OnDestroySpecific() {
+    SingletonMB<UserInterfaceController>::OnDestroySpecific();
+    // A race that ends with a hint up (knocked out while the ramming hint waits for its button)
+    // must not hand its slow motion to the next race, where no hint explains it.
+    if (slowMotion_) {
+        EndSlowMotion(1.0f);
+    }
 }
 
 void UserInterfaceController::CheckKillTutorial() {
@@ -718,8 +734,7 @@ void UserInterfaceController::ToggleKillTutorial(bool active) {
     store.save();
     setActive(tutorialKillPanel, active);
     if (!active) {
-        time().setTimeScale(1.0f);
-        time().setPhysicsStepSeconds(kNormalPhysicsStep);
+        EndSlowMotion(1.0f);
     }
 }
 
@@ -742,8 +757,7 @@ FrameTask UserInterfaceController::DoTutorialGliding() {
     KeyValueStore& store = KeyValueStore::instance();
     store.setInt(kTutorialGliderKey, -1);
     store.save();
-    time().setTimeScale(previousScale);
-    time().setPhysicsStepSeconds(kNormalPhysicsStep);
+    EndSlowMotion(previousScale);
 }
 
 void UserInterfaceController::OnPlayerNameChanged(const std::string& name) {

@@ -171,6 +171,9 @@ public:
 
     bool powerupDisplayRunning() const { return activePowerupTask.running(); }
 
+protected:
+    void OnDestroySpecific() override;
+
 private:
     FrameTask DoPreRoundCountdown();
     FrameTask DoPowerupPickup();
@@ -194,8 +197,10 @@ private:
     SceneObject* SpawnPopup(const UiTemplate& recipe, Vec2 screenPosition, const std::string& text);
     // Sets the time scale and the physics step together, so physics keeps its steps per real second.
     void SetSlowMotion(float timeScale);
+    void EndSlowMotion(float timeScale);
 
     TaskHandle activePowerupTask;
+    bool slowMotion_ = false; // a hint of this race holds the game slowed
 };
 
 } // namespace kr

@@ -1,3 +1,4 @@
+#include "carts/PlayerCartController.h"
 #include "content/AssetFolder.h"
 #include "content/GameContent.h"
 #include "content/GameScenes.h"
@@ -8,6 +9,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiCanvasHost.h"
 #include "presentation/UserInterfaceController.h"
+#include "race/CartManager.h"
 #include "support/FreshLaunch.h"
 
 #include <gtest/gtest.h>
@@ -53,14 +55,21 @@ protected:
     // One frame with the finger on a screen point: down, or up after a frame down.
     void frame(Vec2 point, bool held) {
         InputState state;
-        state.screenWidth = static_cast<int>(canvas().windowSize().x);
-        state.screenHeight = static_cast<int>(canvas().windowSize().y);
+        state.screenWidth = static_cast<int>(screen.x);
+        state.screenHeight = static_cast<int>(screen.y);
         state.pointer.position = point;
         state.pointer.held = held;
         state.pointer.pressed = held;
         state.pointer.released = !held;
         Input::of(*engine).setState(state);
         engine->runFrame(kFrame);
+    }
+    // The window takes a new size, as a phone turning or a desktop window being dragged does: the
+    // frame's input brings the size, the next frame lays out for it.
+    void resize(Vec2 window) {
+        screen = window;
+        frame({}, false);
+        frame({}, false);
     }
     void press(const UiRect& button) {
         frame(button.screenRect().center(), true);
@@ -71,6 +80,7 @@ protected:
     std::unique_ptr<Engine> engine;
     UiCanvasHost* host = nullptr;
     UserInterfaceController* ui = nullptr;
+    Vec2 screen{540.0f, 960.0f}; // the headless window
 };
 
 TEST_F(RaceScreensTest, EveryReferenceOfTheHudIsFilled) {
@@ -161,9 +171,10 @@ void expectOnScreen(const UiRect& rect, Vec2 window, const std::string& path) {
     }
 }
 
-TEST_F(RaceScreensTest, EveryScreenFitsAPhoneAndATallPhone) {
-    for (const Vec2 window : {Vec2{540.0f, 960.0f}, Vec2{1080.0f, 2400.0f}}) {
-        canvas().setWindowSize(static_cast<int>(window.x), static_cast<int>(window.y));
+TEST_F(RaceScreensTest, EveryScreenFitsAPhoneATallPhoneAndASquatWindow) {
+    for (const Vec2 window : {Vec2{540.0f, 960.0f}, Vec2{1080.0f, 2400.0f}, Vec2{1536.0f, 2048.0f}}) {
+        resize(window);
+        ASSERT_EQ(canvas().windowSize(), window);
         for (const char* screen : {"PreGame", "InGame", "PostGame", "Revive"}) {
             expectOnScreen(named(screen), window, screen);
         }
@@ -187,8 +198,11 @@ TEST_F(RaceScreensTest, EveryScreenFitsAPhoneAndATallPhone) {
             UiRect* hit = canvas().raycast(rect.screenRect().center());
             EXPECT_EQ(hit, &rect) << s.control << " at " << window.x << "x" << window.y << " is covered by "
                                   << (hit != nullptr ? hit->name : "nothing");
-            // Thumb-sized on every phone: a tenth of the screen's width tall at least.
-            EXPECT_GE(rect.screenRect().size().y, window.x * 0.1f) << s.control;
+            // Thumb-sized on the phones (portrait, the reference's shape or taller): a tenth of the
+            // screen's width tall at least.
+            if (window.y >= window.x * 16.0f / 9.0f) {
+                EXPECT_GE(rect.screenRect().size().y, window.x * 0.1f) << s.control;
+            }
         }
     }
 }
@@ -199,6 +213,28 @@ TEST_F(RaceScreensTest, StartIsPressedWithTheFingerAndTheRaceBegins) {
     press(named("StartButton"));
     EXPECT_EQ(GameState::currentGameState, EGameState::InGame);
     EXPECT_FALSE(ui->preGame->activeInHierarchy());
+}
+
+TEST_F(RaceScreensTest, TheResultsLightThePlayersOwnRow) {
+    // The roster does not rank in PreGame: put the player second by hand.
+    CartManager* roster = CartManager::Instance();
+    ASSERT_NE(roster, nullptr);
+    ASSERT_GE(roster->activeCarts.size(), 3u);
+    for (size_t i = 0; i < roster->activeCarts.size(); ++i) {
+        if (roster->activeCarts[i].get() == roster->playerCart->cart.get()) {
+            std::swap(roster->activeCarts[i], roster->activeCarts[1]);
+        }
+    }
+    const int playerRow = 1;
+    const auto rowColour = [this](int i) { return named("Row" + std::to_string(i + 1)).findImage()->color; };
+    const Color ordinary = rowColour(playerRow == 0 ? 1 : 0);
+
+    ui->postGame->active = true;
+    engine->runFrame(kFrame);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(rowColour(i) == ordinary, i != playerRow)
+            << "row " << i << ", the player's is " << playerRow;
+    }
 }
 
 } // namespace

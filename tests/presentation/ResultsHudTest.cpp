@@ -252,6 +252,16 @@ TEST_F(ResultsHudTest, DismissingTheRammingHintStoresItAndRestoresNormalSpeed) {
     EXPECT_FLOAT_EQ(engine.time().timeScale(), 0.5f);
 }
 
+TEST_F(ResultsHudTest, ARaceThatEndsWithAHintUpLeavesTheNextAtNormalSpeed) {
+    begin();
+    hud->CheckKillTutorial();
+    ASSERT_FLOAT_EQ(engine.time().timeScale(), 0.1f);
+    hud->object().destroy();
+    runFrames(1);
+    EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(engine.time().physicsStepSeconds(), 1.0f / 60.0f);
+}
+
 TEST_F(ResultsHudTest, GlidingHintHoldsSlowMotionUntilAPressAndClosesTheFrameAfter) {
     begin();
     startRace();

@@ -46,8 +46,8 @@ void buildSteeringHint(UiRect& screen, ScreenContext& context) {
 }
 
 void buildRammingHint(UiRect& screen, ScreenContext& context) {
-    // Above the kart, which must stay in sight: the player has just rammed with it.
-    UiRect& panel = K::rect(screen, "KillTutorial", Anchoring::centre(), {0.0f, 290.0f}, {900.0f, 580.0f});
+    // Under the top HUD and above the kart, which must stay in sight: the player has just rammed with it.
+    UiRect& panel = K::rect(screen, "KillTutorial", Anchoring::top(), {0.0f, -440.0f}, {900.0f, 580.0f});
     K::panel(panel, 60.0f, HudColors::paper).raycastTarget = true; // a press on the card does not steer
     panel.active = false;
     UiRect& title = K::rect(panel, "Title", Anchoring::top(), {0.0f, -34.0f}, {820.0f, 110.0f});
@@ -77,7 +77,7 @@ void buildGlidingHint(UiRect& screen, ScreenContext& context) {
                             {0.0f, 200.0f}, {0.0f, 520.0f});
     panel.active = false;
     caption(panel, "Caption", {0.0f, 200.0f}, {820.0f, 110.0f}, "Hold to glide", 68.0f);
-    caption(panel, "Detail", {0.0f, 80.0f}, {820.0f, 90.0f}, "Land on the biggest multiplier", 46.0f);
+    caption(panel, "Detail", {0.0f, 80.0f}, {820.0f, 90.0f}, "Land on the biggest multiplier", 42.0f);
     hand(panel, {0.0f, -110.0f}, {160.0f, 200.0f}, context);
     context.ui.tutorialGlidingPanel = &panel;
 }

@@ -21,7 +21,7 @@ UiTemplate killCoinPopup(const HudTuning& tuning) {
                 UiRect& icon = K::rect(root, "Coin", Anchoring::left(), {12.0f, 0.0f}, {96.0f, 96.0f});
                 K::picture(icon, HudArt::shared().coin);
                 UiRect& text = K::rect(root, "Reward", Anchoring::right(), {-20.0f, 0.0f}, {170.0f, 110.0f});
-                K::text(text, "+0", 70.0f, HudColors::gold);
+                K::shrinking(K::text(text, "+0", 70.0f, HudColors::gold));
                 UIPopup& popup = owner.addComponent<UIPopup>();
                 popup.rect = &root;
                 popup.scale = scale;

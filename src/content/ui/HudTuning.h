@@ -18,13 +18,9 @@ struct CoinFlightTuning {
 };
 
 // Every authored tuning value of the race screens, in one place: the HUD's timings and curves, the
-// widgets' motion, the canvas's scaling and the name field's length. The screen builders read it;
+// widgets' motion and the name field's length. The screen builders read it;
 // the pictures and the layout are theirs.
 struct HudTuning {
-    // 0 scales the canvas with the window's width: every phone in portrait shows the full 1080
-    // reference width, and taller screens get more room between the top HUD and the buttons.
-    float canvasMatchWidthOrHeight = 0.0f;
-
     Curve countdownTransition; // the digit's size factor over its second
     Curve statsBopScale;       // a counter's size factor over one bop
     float statsBopDurationSeconds = 0.25f;

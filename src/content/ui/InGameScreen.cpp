@@ -59,7 +59,7 @@ void buildKartTag(UiRect& screen, ScreenContext& context) {
     UiRect& star = K::rect(counter, "Star", Anchoring::left(), {-26.0f, 0.0f}, {92.0f, 92.0f});
     K::picture(star, HudArt::shared().knockout);
     UiRect& count = K::rect(counter, "KillCount", Anchoring::right(), {-8.0f, 0.0f}, {96.0f, 100.0f});
-    context.ui.killCount = {&K::text(count, "x0", 64.0f, HudColors::paper)};
+    context.ui.killCount = {&K::shrinking(K::text(count, "x0", 64.0f, HudColors::paper))};
     context.ui.kills = &tag;
 }
 
@@ -76,9 +76,9 @@ void buildFlyingCoins(UiRect& screen, ScreenContext& context) {
         K::shadowedText(count, "+0", 84.0f, HudColors::gold, TextAlignment::Right);
     ui.flyingCoinPanel = &panel;
     ui.flyingCoin = &coin;
-    ui.flyingCoins = {&text.face, &text.shadow};
+    ui.flyingCoins = {&K::shrinking(text.face), &K::shrinking(text.shadow)};
     ui.flyingCoinMultiplierTarget =
-        &K::rect(screen, "FlyingCoinMultiplierTarget", Anchoring::top(), {0.0f, -720.0f}, {20.0f, 20.0f});
+        &K::rect(screen, "FlyingCoinMultiplierTarget", Anchoring::top(), {0.0f, -780.0f}, {20.0f, 20.0f});
     ui.ABflyingCoinMultiplierTarget =
         &K::rect(screen, "ABFlyingCoinMultiplierTarget", Anchoring::centre(), {0.0f, 200.0f}, {20.0f, 20.0f});
 }

@@ -2,6 +2,7 @@
 
 #include "content/ui/ScreenContext.h"
 #include "content/ui/ScreenKit.h"
+#include "content/ui/StandingsHighlight.h"
 #include "core/ABTestManager.h"
 #include "platform/ui/UiRect.h"
 #include "presentation/UITransformPulse.h"
@@ -47,11 +48,15 @@ void buildStandings(UiRect& card, ScreenContext& context, float top) {
         K::rect(card, "Rankings", Anchoring::top(), {0.0f, top}, {kCardWidth - 80.0f, height});
     context.ui.rankingsParent = &standings;
     context.ui.standingsNames.clear();
+    StandingsHighlight& highlight = context.behaviour<StandingsHighlight>("StandingsHighlight");
+    highlight.results = context.ui.postGame;
+    highlight.rowColor = Color::fromHex(0xE9EDF8);
+    highlight.playerColor = Color::fromHex(0xA8EEFF);
     for (int i = 0; i < rows; ++i) {
         const float y = -static_cast<float>(i) * (kRowHeight + kRowGap);
         UiRect& row = K::rect(standings, "Row" + std::to_string(i + 1), Anchoring::top(), {0.0f, y},
                               {kCardWidth - 80.0f, kRowHeight});
-        K::panel(row, kRowHeight * 0.5f, Color::fromHex(0xE9EDF8));
+        highlight.rows.push_back(&K::panel(row, kRowHeight * 0.5f, highlight.rowColor));
         UiRect& badge = K::rect(row, "Place", Anchoring::left(), {8.0f, 0.0f}, {150.0f, kRowHeight - 16.0f});
         K::panel(badge, (kRowHeight - 16.0f) * 0.5f, placeColor(i + 1));
         K::text(badge, placeName(i + 1), 48.0f, HudColors::ink);
@@ -91,7 +96,7 @@ UiRect& stat(UiRect& parent, const std::string& name, TexturePtr icon, const std
     K::picture(picture, std::move(icon));
     UiRect& value =
         K::rect(box, "Value", Anchoring::topLeft(), {104.0f, -6.0f}, {kStatWidth - 104.0f, 90.0f});
-    counters = {&K::text(value, "0", 72.0f, HudColors::ink, TextAlignment::Left)};
+    counters = {&K::shrinking(K::text(value, "0", 72.0f, HudColors::ink, TextAlignment::Left))};
     UiRect& label =
         K::rect(box, "Caption", Anchoring::topLeft(), {104.0f, -94.0f}, {kStatWidth - 104.0f, 50.0f});
     K::text(label, caption, 34.0f, HudColors::muted, TextAlignment::Left);

@@ -1,5 +1,6 @@
 #include "content/ui/RaceHud.h"
 
+#include "content/ui/CanvasFit.h"
 #include "content/ui/HudTemplates.h"
 #include "content/ui/InGameScreen.h"
 #include "content/ui/PostGameScreen.h"
@@ -31,11 +32,13 @@ void authorTuning(UserInterfaceController& ui, const HudTuning& tuning) {
 void RaceHud::build(Scene& scene, const HudTuning& tuning) {
     UiCanvasHost& host = scene.createObject("Canvas").addComponent<UiCanvasHost>();
     UiCanvas& canvas = host.canvas();
-    canvas.setMatchWidthOrHeight(tuning.canvasMatchWidthOrHeight);
     // The first frame's layout (the HUD's start reads rects) is the window's, not the default's.
     if (const Renderer* renderer = scene.engine().service<Renderer>()) {
         canvas.setWindowSize(renderer->outputWidth(), renderer->outputHeight());
     }
+    CanvasFit& fit = host.object().addComponent<CanvasFit>();
+    fit.canvas = &canvas;
+    fit.fit();
 
     // One build: the HUD and the screens' behaviours come alive together, after every reference is set.
     scene.build("UserInterfaceController", [&scene, &canvas, &tuning](SceneObject& owner) {

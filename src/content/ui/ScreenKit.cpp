@@ -56,10 +56,18 @@ void ScreenKit::pressable(UiRect& button, UiRect& face, ScreenContext& context) 
     press.onClickOffset = 10.0f;
 }
 
+TextLabel& ScreenKit::shrinking(TextLabel& label, float minSize) {
+    label.autoSize = true;
+    label.minFontSize = minSize;
+    return label;
+}
+
 void ScreenKit::fitLine(TextLabel& label, float minSize) {
     label.autoSize = true;
     label.minFontSize = minSize;
     label.overflow = TextOverflow::Ellipsis;
+    label.singleLine = true;
+    label.richText = false;
 }
 
 ScreenKit::Shadowed ScreenKit::shadowedText(UiRect& rect, const std::string& words, float size, Color color,

@@ -46,10 +46,12 @@ public:
     static TextLabel& text(UiRect& rect, std::string words, float size, Color color,
                            TextAlignment alignment = TextAlignment::Center);
     // Makes a text that shows what a player typed (a name) keep to its rect: smaller first, then
-    // cut with an ellipsis, on one line.
+    // cut with an ellipsis, on one line, its tags shown as typed.
     static void fitLine(TextLabel& label, float minSize = 28.0f);
     // Makes the button's face (its label) sink while the finger holds it.
     static void pressable(UiRect& button, UiRect& face, ScreenContext& context);
+    // Makes a counter shrink rather than run out of its rect when its number grows long.
+    static TextLabel& shrinking(TextLabel& label, float minSize = 28.0f);
     // A text with a dark copy a few units below it, readable over any part of the 3-D view: two
     // children of `rect`, the shadow drawn first. Whoever rewrites the text rewrites both, which is
     // why the HUD's counters are lists of texts.

@@ -62,8 +62,8 @@ void buildCoins(UiRect& hud, ScreenContext& context) {
     ui.coins = &coins;
     UiRect& icon = K::rect(coins, "CoinIcon", Anchoring::left(), {14.0f, 0.0f}, {96.0f, 96.0f});
     K::picture(icon, HudArt::shared().coin);
-    UiRect& count = K::rect(coins, "CoinCount", Anchoring::right(), {-20.0f, 0.0f}, {200.0f, 100.0f});
-    ui.coinCount = {&K::text(count, "$0", 68.0f, HudColors::gold, TextAlignment::Right)};
+    UiRect& count = K::rect(coins, "CoinCount", Anchoring::right(), {-22.0f, 0.0f}, {190.0f, 100.0f});
+    ui.coinCount = {&K::shrinking(K::text(count, "$0", 68.0f, HudColors::gold, TextAlignment::Right))};
     ui.coinCountRects = {&count};
 }
 

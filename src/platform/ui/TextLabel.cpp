@@ -134,8 +134,8 @@ FontPtr TextLabel::activeFont(float pixelsPerUnit) const {
 }
 
 const TextLayout& TextLabel::layout(Vec2 rectSize, float pixelsPerUnit) const {
-    LayoutKey key{text,       fontSize,  autoSize, minFontSize,   overflow,
-                  singleLine, alignment, rectSize, pixelsPerUnit, font.get()};
+    LayoutKey key{text,     fontSize,  autoSize, minFontSize,   overflow,  singleLine,
+                  richText, alignment, rectSize, pixelsPerUnit, font.get()};
     if (layoutFont_ && key == layoutKey_ && layoutFont_->atlasGeneration() == layoutGeneration_) {
         return layout_;
     }
@@ -158,6 +158,13 @@ const TextLayout& TextLabel::layout(Vec2 rectSize, float pixelsPerUnit) const {
 Vec2 TextLabel::measure() const {
     const FontPtr drawing = activeFont();
     return drawing ? TextLayout::measure(*this, *drawing) : Vec2{};
+}
+
+std::vector<TextRun> TextLabel::runs() const {
+    if (!richText) {
+        return text.empty() ? std::vector<TextRun>{} : std::vector<TextRun>{{text, fontSize, -1}};
+    }
+    return parse(text, fontSize);
 }
 
 std::string TextLabel::plainText() const {

@@ -48,9 +48,12 @@ public:
     // A line feed is dropped like any other control character: for names, which are one line
     // whatever a player pasted into them.
     bool singleLine = false;
+    // Off, tags are shown as the characters they are: a player who calls themselves
+    // "<size=900>" gets that name, not a giant one.
+    bool richText = true;
 
     // The runs of `text` at `fontSize`, neighbours of the same size merged.
-    std::vector<TextRun> runs() const { return parse(text, fontSize); }
+    std::vector<TextRun> runs() const;
     // `text` without its tags, pictures left out: what a reader of the label sees as words.
     std::string plainText() const;
 
@@ -74,6 +77,7 @@ private:
         float minFontSize = 0.0f;
         TextOverflow overflow = TextOverflow::Overflow;
         bool singleLine = false;
+        bool richText = true;
         TextAlignment alignment = TextAlignment::Center;
         Vec2 rectSize;
         float pixelsPerUnit = 0.0f;

@@ -95,7 +95,7 @@ Piece ellipsised(const Piece& piece, float room, Font& font) {
 }
 
 // Cuts the line so that it fits `room` with an ellipsis at the end; false when it already fits.
-bool ellipsise(Line& line, float room, Font& font) {
+bool ellipsise(Line& line, float room, float baseSize, Font& font) {
     if (widthOf(line, font) <= room) {
         return false;
     }
@@ -107,8 +107,9 @@ bool ellipsise(Line& line, float room, Font& font) {
             continue;
         }
         if (line[i].sprite >= 0) {
-            // A picture is not cut in half: the ellipsis takes its place.
-            const Piece dots{std::string(kEllipsis), line[i].size, -1, font.shape(kEllipsis)};
+            // A picture is not cut in half: the ellipsis takes its place, at the text's size.
+            const float size = i > 0 ? line[i - 1].size : std::min(line[i].size, baseSize);
+            const Piece dots{std::string(kEllipsis), size, -1, font.shape(kEllipsis)};
             line.resize(i);
             line.push_back(dots);
         } else {
@@ -176,7 +177,7 @@ TextLayout TextLayout::build(const TextLabel& label, Font& font, Vec2 rectSize) 
     }
     if (label.overflow == TextOverflow::Ellipsis) {
         for (Line& line : lines) {
-            layout.cut = ellipsise(line, rectSize.x, font) || layout.cut;
+            layout.cut = ellipsise(line, rectSize.x, layout.fontSize, font) || layout.cut;
         }
     }
 

@@ -1,5 +1,8 @@
 #include "platform/core/Log.h"
 #include "platform/render/Font.h"
+#include "platform/render/TextLabel3D.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 #include "support/PlayerNames.h"
 
 #include <gtest/gtest.h>
@@ -243,19 +246,20 @@ TEST(TextShaping, AFullAtlasGrowsAndKeepsTheGlyphsAlreadyPlaced) {
     ASSERT_NE(font, nullptr);
     const ShapedGlyph first = font->shape("\u685C")->glyphs.at(0);
     const Font::Glyph placed = font->glyph(first.face, first.glyph);
-    const auto inkAt = [&](const Font::Glyph& g) {
+    // The glyph's coverage, read from the atlas at its texture coordinates.
+    const auto coverageAt = [&](const Font::Glyph& g) {
         const Image& atlas = font->atlas()->image();
-        float ink = 0.0f;
+        std::vector<float> coverage;
         const auto x0 = static_cast<int>(std::lround(g.uvMin.x * static_cast<float>(atlas.width)));
         const auto y0 = static_cast<int>(std::lround((1.0f - g.uvMax.y) * static_cast<float>(atlas.height)));
         for (int y = y0; y < y0 + static_cast<int>(g.size.y); ++y) {
             for (int x = x0; x < x0 + static_cast<int>(g.size.x); ++x) {
-                ink += atlas.pixel(x, y).a;
+                coverage.push_back(atlas.pixel(x, y).a);
             }
         }
-        return ink;
+        return coverage;
     };
-    const float before = inkAt(placed);
+    const std::vector<float> before = coverageAt(placed);
     const uint64_t generation = font->atlasGeneration();
     for (char32_t c = 0x4E00; c < 0x4E00 + 60; ++c) {
         font->glyph(c);
@@ -264,8 +268,36 @@ TEST(TextShaping, AFullAtlasGrowsAndKeepsTheGlyphsAlreadyPlaced) {
     EXPECT_EQ(font->atlas()->width(), 2048);
     const Font::Glyph& moved = font->glyph(first.face, first.glyph);
     EXPECT_NEAR(moved.uvMax.x - moved.uvMin.x, (placed.uvMax.x - placed.uvMin.x) * 0.5f, 1e-4f);
-    EXPECT_GT(before, 100.0f);
-    EXPECT_NEAR(inkAt(moved), before, before * 0.01f);
+    EXPECT_GT(std::count_if(before.begin(), before.end(), [](float a) { return a > 0.5f; }), 1000);
+    EXPECT_EQ(coverageAt(moved), before) << "the glyph's pixels stayed where its coordinates say";
+}
+
+// World text (name tags) goes through the same shaping: fallback faces, untinted emoji, one
+// line per line feed unless the tag is one line.
+TEST(TextShaping, WorldTextIsShapedLikeTheUis) {
+    Engine engine;
+    SceneObject& object = engine.scene().createObject("Tag");
+    TextLabel3D& tag = object.addComponent<TextLabel3D>();
+    tag.text = "Kim \U0001F44B\U0001F3FD\n\u05E9\u05DC\u05D5\u05DD";
+    tag.color = Color(1, 0, 0);
+    const ViewBasis view{{0, 0, -5}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const auto quadsOf = [&] {
+        std::vector<DynamicVertex> vertices;
+        tag.appendVertices(view, vertices);
+        return vertices;
+    };
+    const std::vector<DynamicVertex> two = quadsOf();
+    ASSERT_EQ(two.size(), 8u * 6u); // K, i, m, the toned hand, four Hebrew letters
+    const auto quad = [&](const std::vector<DynamicVertex>& v, std::size_t i) { return v[i * 6]; };
+    EXPECT_EQ(quad(two, 0).color, Color(1, 0, 0));
+    EXPECT_EQ(quad(two, 3).color, Color(1, 1, 1)) << "the emoji keeps its own colours";
+    EXPECT_GT(quad(two, 3).position.y, quad(two, 4).position.y + 0.5f)
+        << "the Hebrew name is on the second line";
+
+    tag.singleLine = true;
+    const std::vector<DynamicVertex> one = quadsOf();
+    ASSERT_EQ(one.size(), two.size());
+    EXPECT_NEAR(quad(one, 3).position.y, quad(one, 4).position.y, 0.3f);
 }
 
 } // namespace

@@ -83,6 +83,7 @@ TEST_P(NameScreenshotTest, EveryNameShowsInItsRow) {
         label.text = names[i].text;
         label.fontSize = 90.0f;
         label.singleLine = true;
+        label.richText = false;
         label.autoSize = true;
         label.minFontSize = 60.0f;
         label.overflow = TextOverflow::Ellipsis;

@@ -35,5 +35,15 @@ TEST(RichTextTest, PlainTextDropsTheTagsAndThePictures) {
     EXPECT_EQ(label.plainText(), "x3 coins ");
 }
 
+// A name is no markup: with rich text off a player called "<size=900>" keeps that name.
+TEST(RichTextTest, WithRichTextOffTagsAreText) {
+    TextLabel label;
+    label.text = "<size=900>Bob<sprite=0>";
+    label.fontSize = 40.0f;
+    label.richText = false;
+    EXPECT_EQ(label.runs(), (std::vector<TextRun>{{"<size=900>Bob<sprite=0>", 40, -1}}));
+    EXPECT_EQ(label.plainText(), "<size=900>Bob<sprite=0>");
+}
+
 } // namespace
 } // namespace kr

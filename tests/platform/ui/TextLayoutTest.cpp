@@ -95,6 +95,13 @@ TEST(TextLayoutTest, AnEllipsisCutsAtTheLastCharacterThatFits) {
         TextLabel longer = labelOf(Graphemes::prefix(it->text, kept + 1) + "\u2026");
         EXPECT_GT(longer.measure().x, room) << what << ": one more character would have fitted";
     }
+    // A picture that does not fit is not cut in half: an ellipsis at the text's size replaces it.
+    TextLabel reward = labelOf("+25 <size=200><sprite=0></size>");
+    reward.overflow = TextOverflow::Ellipsis;
+    TextLabel expected = labelOf("+25 \u2026");
+    reward.font = expected.font = Font::defaultFont(); // the picture's size alone would pick the large raster
+    const float room = expected.measure().x + 1.0f;
+    EXPECT_TRUE(sameQuads(reward.layout({room, 100}), expected.layout({room, 100})));
 }
 
 TEST(TextLayoutTest, ClippingTrimsGlyphsAtTheRectsEdges) {
