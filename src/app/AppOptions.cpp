@@ -102,6 +102,10 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
             return "unknown argument \"" + argument + "\"";
         }
     }
+    if (options.paused && options.headless) {
+        // Nobody could press Resume: the run would stand still for ever.
+        return std::string("--paused is for the window and cannot be combined with --headless");
+    }
     if (options.screenshot) {
         if (options.headless) {
             return std::string("--screenshot draws the race and cannot be combined with --headless");

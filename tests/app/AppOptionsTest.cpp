@@ -94,6 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{{"--screenshot", "shot.png", "--frames", "3", "--headless"},
                      "--screenshot draws the race and cannot be combined with --headless"},
         BadArguments{{"--screenshot"}, "--screenshot needs a value"},
+        BadArguments{{"--headless", "--paused"},
+                     "--paused is for the window and cannot be combined with --headless"},
         BadArguments{{"--window-size", "1080"},
                      "--window-size needs WIDTHxHEIGHT, each from 64 to 8192, not \"1080\""},
         BadArguments{{"--window-size", "1080x"},
