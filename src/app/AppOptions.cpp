@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
+#include <utility>
 
 namespace kr {
 namespace {
@@ -15,6 +16,23 @@ std::optional<uint64_t> parseCount(const std::string& text) {
     return value;
 }
 
+// "WIDTH x HEIGHT" with each side in [kMinimumSide, kMaximumSide].
+std::optional<std::pair<int, int>> parseSize(const std::string& text) {
+    constexpr uint64_t kMinimumSide = 64;
+    constexpr uint64_t kMaximumSide = 8192;
+    const size_t x = text.find('x');
+    if (x == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::optional<uint64_t> width = parseCount(text.substr(0, x));
+    const std::optional<uint64_t> height = parseCount(text.substr(x + 1));
+    if (!width || !height || *width < kMinimumSide || *height < kMinimumSide || *width > kMaximumSide ||
+        *height > kMaximumSide) {
+        return std::nullopt;
+    }
+    return std::pair<int, int>{static_cast<int>(*width), static_cast<int>(*height)};
+}
+
 } // namespace
 
 std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::string>& arguments) {
@@ -27,6 +45,10 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
             options.autostart = true;
         } else if (argument == "--trace-player") {
             options.tracePlayer = true;
+        } else if (argument == "--trace-ui") {
+            options.traceUi = true;
+        } else if (argument == "--paused") {
+            options.paused = true;
         } else if (argument == "--gles") {
             options.glApi = GlApi::Es;
         } else if (argument == "--gl") {
@@ -34,7 +56,7 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (argument == "--report" || argument == "--input" || argument == "--time-limit" ||
-                   argument == "--screenshot") {
+                   argument == "--screenshot" || argument == "--window-size") {
             if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
                 return argument + " needs a value";
             }
@@ -45,6 +67,13 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
                 options.screenshot = value;
             } else if (argument == "--input") {
                 options.inputScript = value;
+            } else if (argument == "--window-size") {
+                const std::optional<std::pair<int, int>> size = parseSize(value);
+                if (!size) {
+                    return "--window-size needs WIDTHxHEIGHT, each from 64 to 8192, not \"" + value + "\"";
+                }
+                options.windowWidth = size->first;
+                options.windowHeight = size->second;
             } else {
                 const std::optional<uint64_t> seconds = parseCount(value);
                 if (!seconds || *seconds == 0) {
@@ -73,6 +102,10 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
             return "unknown argument \"" + argument + "\"";
         }
     }
+    if (options.paused && options.headless) {
+        // Nobody could press Resume: the run would stand still for ever.
+        return std::string("--paused is for the window and cannot be combined with --headless");
+    }
     if (options.screenshot) {
         if (options.headless) {
             return std::string("--screenshot draws the race and cannot be combined with --headless");
@@ -87,20 +120,26 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
 std::string AppOptions::usage() {
     return "usage: kartrace [--headless] [--frames N] [--seed N] [--data-dir DIR] [--autostart]\n"
            "                [--report FILE] [--input FILE] [--time-limit SECONDS]\n"
-           "                [--screenshot FILE --frames N] [--trace-player] [--gles | --gl]\n"
+           "                [--screenshot FILE --frames N] [--window-size WxH] [--paused]\n"
+           "                [--trace-player] [--trace-ui] [--gles | --gl]\n"
            "  --headless      run without a window, at a fixed frame time of 1/60 s\n"
            "  --frames N      stop after N frames\n"
            "  --seed N        seed the game's random generator\n"
            "  --data-dir DIR  folder of the saved data (default: $KARTRACE_DATA_DIR or the user's data "
            "folder)\n"
-           "  --autostart     start each race as soon as it is ready, without the start button\n"
+           "  --autostart     press Start for the player as soon as each race is ready (for headless\n"
+           "                  runs, benchmarks and sweeps); the results still wait for Continue\n"
            "  --report FILE   headless: write the race's result (ranking, state hash) as JSON to FILE\n"
            "  --input FILE    headless: play the pointer from a script (<frame> <x> <y> <held>) instead of\n"
            "                  the bot\n"
            "  --time-limit S  headless: call the race after S seconds of racing (default 180)\n"
            "  --screenshot F  draw N frames of a bot race started at once (frames of 1/60 s, hidden\n"
            "                  window; works with SDL_VIDEODRIVER=offscreen) and write the last as PNG F\n"
+           "  --window-size WxH  window: its size in window units (default 540x960)\n"
+           "  --paused        window: open the pause screen at once (a screenshot: over the last frame)\n"
            "  --trace-player  print the player's sideways offset from the track's centre while racing\n"
+           "  --trace-ui      print \"ui: NAME at X Y\" (window coordinates, origin top-left) when a\n"
+           "                  button or screen comes into view or moves, \"ui: NAME hidden\" when it goes\n"
            "  --gles, --gl    window: draw with OpenGL ES 3.0, or with OpenGL 3.3 core (the default)\n";
 }
 

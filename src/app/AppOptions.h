@@ -17,13 +17,17 @@ struct AppOptions {
     std::optional<uint64_t> frames;                   // stop after this many frames
     std::optional<uint64_t> seed;                     // seed of the game's random generator
     std::optional<std::filesystem::path> dataDir;     // key-value store and saved files
-    bool autostart = false;                           // start each race as soon as it is in PreGame
+    bool autostart = false;                           // press Start for the player; nothing else
     std::optional<std::filesystem::path> report;      // headless: the race report (JSON) goes here
     std::optional<std::filesystem::path> inputScript; // headless: a pointer script instead of the bot
     double timeLimitSeconds = 180.0;                  // headless: race time before the race is called
     std::optional<std::filesystem::path> screenshot;  // window: a bot race, the last frame as a PNG
-    bool tracePlayer = false;                         // print the player's lateral offset while racing
-    GlApi glApi = GlApi::Desktop;                     // window: --gles or --gl (the last one wins)
+    int windowWidth = 540;                            // window: portrait, like the phones the game is for
+    int windowHeight = 960;
+    bool paused = false;          // window: the pause screen open from the start
+    bool tracePlayer = false;     // print the player's lateral offset while racing
+    bool traceUi = false;         // print where the buttons and screens are shown
+    GlApi glApi = GlApi::Desktop; // window: --gles or --gl (the last one wins)
     bool help = false;
 
     // The options, or a message saying what is wrong with the arguments (argv[0] excluded).

@@ -10,6 +10,7 @@
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
 
 #include <iostream>
 #include <memory>
@@ -56,11 +57,20 @@ bool GameApp::start(std::string& error) {
     KartContent::install(std::make_shared<const KartContent>(std::move(karts).value()));
     GameScenes::registerAll(engine_.scenes(),
                             std::make_shared<const GameContent>(std::move(content).value()));
+    // A canvas attaches to the services that exist when it is created: they must be there before
+    // the first scene. The windowed runner gives the renderer its backend later.
+    Input::of(engine_);
+    engine_.ensureService<Renderer>();
+    pause_ = std::make_unique<PauseOverlay>(engine_);
     engine_.loadSceneNow("Preload");
     return true;
 }
 
 void GameApp::runFrame(double realSeconds) {
+    if (holdsFrames()) {
+        engine_.ensureService<Renderer>().render(engine_.scene());
+        return;
+    }
     if (options_.frames && framesRun_ + 1 >= *options_.frames) {
         engine_.quit();
     }

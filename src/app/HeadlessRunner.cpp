@@ -2,6 +2,7 @@
 
 #include "app/GameApp.h"
 #include "app/HeadlessRaceSession.h"
+#include "app/UiTrace.h"
 #include "content/track/TrackReport.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/input/InputScript.h"
@@ -9,6 +10,7 @@
 #include "platform/scene/Engine.h"
 
 #include <iostream>
+#include <optional>
 #include <variant>
 
 namespace kr {
@@ -36,11 +38,22 @@ int HeadlessRunner::run(GameApp& app) {
     // Cameras and render components behave as in a window; nothing is drawn.
     app.engine().ensureService<Renderer>();
 
+    std::optional<UiTrace> uiTrace;
+    if (options.traceUi) {
+        uiTrace.emplace();
+    }
     TrackReport trackReport;
     while (!app.finished()) {
         app.runFrame(kFrameSeconds);
         trackReport.poll(std::cout);
         session.afterFrame();
+        if (uiTrace) {
+            // No window: its coordinates are the renderer's pixels turned upside down.
+            const Renderer& renderer = *app.engine().service<Renderer>();
+            const Vec2 size{static_cast<float>(renderer.outputWidth()),
+                            static_cast<float>(renderer.outputHeight())};
+            uiTrace->afterFrame(std::cout, UiTrace::canvasesOf(app), {size, size});
+        }
     }
     std::string error;
     if (!session.writeReport(error)) {

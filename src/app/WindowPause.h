@@ -4,18 +4,16 @@ namespace kr {
 
 struct WindowEvents;
 
-// Whether the game should stand still: while the window is minimised or has lost the focus. The
-// runner then stops running frames, so game time, tweens and tasks stop where they are, without
-// touching the time scale that the game itself owns; the next frame after the window returns
-// carries no more than one frame's time.
+// Whether the player has gone away from the window: it is minimised or has lost the focus. The
+// runner then opens the pause screen, which stays open when the window comes back until the player
+// presses Resume; while the window is minimised there is nothing to see, so not even the picture is
+// drawn.
 class WindowPause {
 public:
     // Applies one frame's window events.
     void apply(const WindowEvents& events);
-    bool paused() const { return minimized_ || !focused_; }
-    // A paused game still runs the frame that acts on a quit request (closing the window, a
-    // terminate signal): that frame calls every onQuit and ends the loop.
-    bool holdsFrames(bool quitRequested) const { return paused() && !quitRequested; }
+    bool away() const { return minimized_ || !focused_; }
+    bool minimized() const { return minimized_; }
 
 private:
     // A window that never reported its focus (no window manager, offscreen) counts as focused.

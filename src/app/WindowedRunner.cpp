@@ -2,7 +2,9 @@
 
 #include "app/GameApp.h"
 #include "app/HeadlessRaceSession.h"
+#include "app/PauseOverlay.h"
 #include "app/PlayerTrace.h"
+#include "app/UiTrace.h"
 #include "app/WindowInput.h"
 #include "app/WindowPause.h"
 #include "platform/input/Input.h"
@@ -22,6 +24,9 @@ namespace kr {
 namespace {
 
 constexpr double kFixedFrameSeconds = 1.0 / 60.0;
+// Behind the pause screen nothing moves: 20 redraws a second keep its buttons lively at about a
+// seventh of a running game's processor time on the software renderer (0.3 of a core against 2,
+// 540x960). The same wait polls a minimised window.
 constexpr Uint32 kPausedPollMilliseconds = 50;
 
 double secondsBetween(Uint64 from, Uint64 to) {
@@ -35,8 +40,8 @@ int WindowedRunner::run(GameApp& app) {
     const bool screenshot = options.screenshot.has_value();
     WindowSettings settings;
     settings.title = kTitle;
-    settings.width = kWidth;
-    settings.height = kHeight;
+    settings.width = options.windowWidth;
+    settings.height = options.windowHeight;
     settings.vsync = false;
     settings.hidden = screenshot;
     settings.api = options.glApi;
@@ -76,44 +81,82 @@ int WindowedRunner::run(GameApp& app) {
         trace.emplace();
     }
 
-    WindowPause pause;
+    std::optional<UiTrace> uiTrace;
+    if (options.traceUi) {
+        uiTrace.emplace();
+    }
+
+    PauseOverlay& pause = app.pause();
+    if (options.paused && !screenshot) {
+        pause.open();
+    }
+    WindowPause away;
     Uint64 last = SDL_GetPerformanceCounter();
     bool vsync = false;
     while (!app.finished()) {
         window->pumpEvents();
         const WindowEvents& events = window->events();
-        if (events.quit || events.escape) {
-            // The next frame runs onQuit for every component and ends the loop.
+        if (events.quit) {
+            // The next frame runs onQuit for every component and ends the loop, paused or not.
             engine.quit();
         }
         if (events.resized) {
             renderer.setOutputSize(window->drawableWidth(), window->drawableHeight());
         }
-        pause.apply(events);
-        if (pause.holdsFrames(engine.quitRequested()) && !screenshot) {
+        away.apply(events);
+        if (!screenshot) {
+            // Escape (the phone's Back) opens the pause screen and closes it again. A player who
+            // leaves the window finds the game waiting behind it.
+            if (events.escape) {
+                pause.toggle();
+            }
+            if (away.away()) {
+                pause.open();
+            }
+        }
+        if (away.minimized() && !engine.quitRequested() && !screenshot) {
             SDL_Delay(kPausedPollMilliseconds);
             last = SDL_GetPerformanceCounter(); // the pause is not owed as game time
             continue;
         }
         if (!botRace) {
+            // Routes the pointer to the UI at once: a click on Resume closes the pause screen
+            // before the frame below would be held.
             Input::of(engine).setState(WindowInput::read(*window));
         }
 
         const Uint64 now = SDL_GetPerformanceCounter();
+        const bool held = app.holdsFrames();
         app.runFrame(screenshot ? kFixedFrameSeconds : secondsBetween(last, now));
         last = now;
-        if (botRace) {
+        if (botRace && !held) {
             botRace->afterFrame();
         }
-        if (trace) {
+        if (trace && !held) {
             trace->afterFrame(std::cout);
         }
+        if (uiTrace) {
+            uiTrace->afterFrame(
+                std::cout, UiTrace::canvasesOf(app),
+                {{static_cast<float>(window->drawableWidth()), static_cast<float>(window->drawableHeight())},
+                 {static_cast<float>(window->width()), static_cast<float>(window->height())}});
+        }
         if (screenshot && app.finished()) {
+            if (options.paused) {
+                // The race's last frame once more, under the pause screen as a player would see it.
+                pause.open();
+                renderer.render(engine.scene());
+            }
             // Read before the swap: afterwards the back buffer's contents are undefined.
             if (!PngWriter::write(renderer.readPixels(), options.screenshot->string(), &error)) {
                 std::cerr << "kartrace: " << error << '\n';
                 return 1;
             }
+        }
+        if (held) {
+            window->swapBuffers();
+            SDL_Delay(kPausedPollMilliseconds);
+            continue;
         }
 
         const Time& time = engine.time();

@@ -5,13 +5,13 @@ namespace kr {
 class GameApp;
 
 // The game in a window: an SDL2 window with an OpenGL 3.3 core context drawn by the renderer, real
-// frame times paced to the game's frame rate, a pause while the window is minimised or unfocused,
-// and a clean stop when the window is closed or Escape is pressed. With --screenshot it draws a bot
-// race in a hidden window at fixed frames of 1/60 s and writes the last frame as a PNG.
+// frame times paced to the game's frame rate, the pause screen on Escape (the phone's Back) and
+// whenever the window is minimised or unfocused, and a clean stop when the window is closed or Quit
+// is pressed. With --screenshot it draws a bot
+// race in a hidden window at fixed frames of 1/60 s and writes the last frame as a PNG (with
+// --paused, under the pause screen).
 class WindowedRunner {
 public:
-    static constexpr int kWidth = 540; // portrait, like the phones the game is made for
-    static constexpr int kHeight = 960;
     static constexpr const char* kTitle = "Kart Race";
 
     // Returns the exit code; 1 when the window or the GL context cannot be made, or the screenshot

@@ -33,13 +33,18 @@ TEST(AppOptions, NoArgumentsOpenTheWindowedGame) {
     EXPECT_FALSE(options.autostart);
 }
 
-TEST(AppOptions, ScreenshotRunTakesItsFileFramesAndTrace) {
-    const auto parsed = AppOptions::parse({"--screenshot", "shot.png", "--frames", "90", "--trace-player"});
+TEST(AppOptions, ScreenshotRunTakesItsFileFramesSizeAndTrace) {
+    const auto parsed = AppOptions::parse({"--screenshot", "shot.png", "--frames", "90", "--trace-player",
+                                           "--trace-ui", "--window-size", "1080x2400", "--paused"});
     ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed)) << std::get<std::string>(parsed);
     const AppOptions& options = std::get<AppOptions>(parsed);
     EXPECT_EQ(options.screenshot, std::filesystem::path("shot.png"));
     EXPECT_EQ(options.frames, 90u);
     EXPECT_TRUE(options.tracePlayer);
+    EXPECT_TRUE(options.traceUi);
+    EXPECT_EQ(options.windowWidth, 1080);
+    EXPECT_EQ(options.windowHeight, 2400);
+    EXPECT_TRUE(options.paused);
     EXPECT_FALSE(options.headless);
 }
 
@@ -88,7 +93,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "--screenshot needs --frames N with N above 0"},
         BadArguments{{"--screenshot", "shot.png", "--frames", "3", "--headless"},
                      "--screenshot draws the race and cannot be combined with --headless"},
-        BadArguments{{"--screenshot"}, "--screenshot needs a value"}));
+        BadArguments{{"--screenshot"}, "--screenshot needs a value"},
+        BadArguments{{"--headless", "--paused"},
+                     "--paused is for the window and cannot be combined with --headless"},
+        BadArguments{{"--window-size", "1080"},
+                     "--window-size needs WIDTHxHEIGHT, each from 64 to 8192, not \"1080\""},
+        BadArguments{{"--window-size", "1080x"},
+                     "--window-size needs WIDTHxHEIGHT, each from 64 to 8192, not \"1080x\""},
+        BadArguments{{"--window-size", "0x960"},
+                     "--window-size needs WIDTHxHEIGHT, each from 64 to 8192, not \"0x960\""},
+        BadArguments{{"--window-size", "540x99999"},
+                     "--window-size needs WIDTHxHEIGHT, each from 64 to 8192, not \"540x99999\""}));
 
 } // namespace
 } // namespace kr::test

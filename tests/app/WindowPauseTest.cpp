@@ -33,7 +33,8 @@ WindowEvents restored() {
 struct PauseCase {
     std::string name;
     std::vector<WindowEvents> frames;
-    bool paused;
+    bool away;
+    bool minimized;
 };
 
 TEST(WindowPause, FollowsFocusAndMinimising) {
@@ -42,34 +43,27 @@ TEST(WindowPause, FollowsFocusAndMinimising) {
     WindowEvents minimisedAndBack = minimized();
     minimisedAndBack.restored = true;
     const std::vector<PauseCase> cases = {
-        {"a window that never reports its focus runs", {WindowEvents{}}, false},
-        {"focus lost", {lost()}, true},
-        {"focus lost, then back", {lost(), WindowEvents{}, gained()}, false},
-        {"lost and back inside one frame", {lostAndBack}, false},
-        {"minimised", {minimized()}, true},
-        {"minimised, then restored", {minimized(), restored()}, false},
-        {"minimised and restored inside one frame", {minimisedAndBack}, false},
+        {"a window that never reports its focus runs", {WindowEvents{}}, false, false},
+        {"focus lost", {lost()}, true, false},
+        {"focus lost, then back", {lost(), WindowEvents{}, gained()}, false, false},
+        {"lost and back inside one frame", {lostAndBack}, false, false},
+        {"minimised", {minimized()}, true, true},
+        {"minimised, then restored", {minimized(), restored()}, false, false},
+        {"minimised and restored inside one frame", {minimisedAndBack}, false, false},
         {"minimised then unfocused, restored without a focus event",
          {minimized(), lost(), restored()},
+         false,
          false},
-        {"focus comes and goes while minimised", {minimized(), gained(), lost()}, true},
+        {"focus comes and goes while minimised", {minimized(), gained(), lost()}, true, true},
     };
     for (const PauseCase& c : cases) {
         WindowPause pause;
         for (const WindowEvents& frame : c.frames) {
             pause.apply(frame);
         }
-        EXPECT_EQ(pause.paused(), c.paused) << c.name;
+        EXPECT_EQ(pause.away(), c.away) << c.name;
+        EXPECT_EQ(pause.minimized(), c.minimized) << c.name;
     }
-}
-
-TEST(WindowPause, AQuitRequestRunsTheFrameThatActsOnItEvenWhilePaused) {
-    WindowPause pause;
-    pause.apply(lost());
-    EXPECT_TRUE(pause.holdsFrames(false));
-    EXPECT_FALSE(pause.holdsFrames(true));
-    pause.apply(gained());
-    EXPECT_FALSE(pause.holdsFrames(false));
 }
 
 } // namespace

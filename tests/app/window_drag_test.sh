@@ -7,7 +7,7 @@ set -euo pipefail
 kartrace="$1"
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
 xvfb_start
-game_start --frames 3000
+game_start --autostart --frames 3000
 
 offset_now() { grep '^player offset:' "$work/out" | tail -n1 | awk '{print $3}'; }
 wait_for_trace
@@ -29,8 +29,10 @@ echo "player offset before the drag: $before, after: $after"
 awk -v a="$before" -v b="$after" 'BEGIN { exit !(b - a > 1.0) }' || {
     echo "the drag did not move the kart to the right"; exit 1; }
 
-# Escape quits cleanly.
+# Escape opens the pause screen; its Quit ends the game cleanly.
 xdotool key --window "$window" Escape
-ends_within 5 || { echo "Escape did not quit"; exit 1; }
+read -r x y < <(wait_for_ui QuitButton)
+click "$window" "$x" "$y"
+ends_within 5 || { echo "Quit on the pause screen did not end the game"; exit 1; }
 wait "$game_pid"
 game_pid=""

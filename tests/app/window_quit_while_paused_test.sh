@@ -6,7 +6,7 @@ set -euo pipefail
 kartrace="$1"
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
 xvfb_start
-game_start --frames 100000
+game_start --autostart --frames 100000
 
 window="$(game_window)"
 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"

@@ -4,10 +4,16 @@
 #   game_start ARGS...     starts the game in the background: $game_pid, output in $work/out
 #   trace_lines            how many "player offset" lines the game has printed so far
 #   game_window            the game window's X id, once it is mapped
+#   wait_for_ui NAME       waits until the button or screen NAME is in view; prints "X Y", its centre
+#                          in window coordinates (from the game's --trace-ui lines)
+#   ui_shown NAME          true while NAME is in view
+#   click WINDOW X Y       a left click at that point of the window
+# KEEP_OUT=FILE keeps a copy of the game's standard output for a look after the run.
 work="$(mktemp -d)"
 xvfb_pid=""
 game_pid=""
 xvfb_cleanup() {
+    [[ -n "${KEEP_OUT:-}" ]] && cp "$work/out" "$KEEP_OUT" || true
     [[ -n "$game_pid" ]] && kill -9 "$game_pid" 2>/dev/null || true
     [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
@@ -25,7 +31,7 @@ xvfb_start() {
 }
 
 game_start() {
-    "$kartrace" --autostart --trace-player --data-dir "$work/data" "$@" >"$work/out" 2>"$work/err" &
+    "$kartrace" --trace-player --trace-ui --data-dir "$work/data" "$@" >"$work/out" 2>"$work/err" &
     game_pid=$!
 }
 
@@ -48,4 +54,35 @@ ends_within() {
     local tenths=$(( $1 * 10 ))
     for _ in $(seq "$tenths"); do kill -0 "$game_pid" 2>/dev/null || return 0; sleep 0.1; done
     return 1
+}
+
+# The last trace line of NAME: "ui: NAME at X Y" or "ui: NAME hidden".
+ui_last() { grep "^ui: $1 " "$work/out" | tail -n1 || true; }
+ui_shown() { [[ "$(ui_last "$1")" == *" at "* ]]; }
+
+wait_for_ui() {
+    for _ in $(seq 200); do
+        if ui_shown "$1"; then
+            # A screen may still be sliding in: take the place once it has stopped moving.
+            local seen
+            seen="$(ui_last "$1")"
+            sleep 0.2
+            if [[ "$(ui_last "$1")" == "$seen" ]]; then
+                awk '{print $4, $5}' <<<"$seen"
+                return 0
+            fi
+            continue
+        fi
+        kill -0 "$game_pid" 2>/dev/null || { echo "the game ended early" >&2; cat "$work/err" >&2; exit 1; }
+        sleep 0.05
+    done
+    echo "$1 never came into view" >&2; cat "$work/out" "$work/err" >&2; exit 1
+}
+
+click() {
+    xdotool mousemove --window "$1" "$2" "$3"
+    sleep 0.05
+    xdotool mousedown 1
+    sleep 0.1
+    xdotool mouseup 1
 }

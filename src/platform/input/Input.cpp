@@ -3,6 +3,8 @@
 #include "platform/input/InputSource.h"
 #include "platform/scene/Engine.h"
 
+#include <optional>
+
 namespace kr {
 
 Input& Input::of(Engine& engine) {
@@ -19,10 +21,27 @@ void Input::setState(const InputState& state) {
     route();
 }
 
+void Input::setPointerRouter(PointerRouter router) {
+    routers_.remove(sceneRouter_);
+    sceneRouter_ = router ? routers_.add(kScenePointerLayer, std::move(router)) : LayerHandle{};
+}
+
 void Input::route() {
-    if (router_) {
-        router_(state_);
-    }
+    state_.pointer.consumedByUi = false;
+    // What the routers under a claim see; the claimed frame itself stays in state_ for the game.
+    std::optional<InputState> below;
+    routers_.forEachTopDown([&](const PointerRouter& router) {
+        if (below) {
+            router(*below);
+            return;
+        }
+        router(state_);
+        if (state_.pointer.consumedByUi) {
+            below = state_;
+            below->pointer = PointerInput{};
+            below->pointer.position = {-1.0e6f, -1.0e6f};
+        }
+    });
 }
 
 void Input::setSource(std::shared_ptr<InputSource> source) {

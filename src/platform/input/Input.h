@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/LayerList.h"
 #include "platform/input/InputState.h"
 #include "platform/scene/EngineService.h"
 
@@ -31,16 +32,29 @@ public:
     void setSource(std::shared_ptr<InputSource> source);
     InputSource* source() const { return source_.get(); }
 
-    // Sees every new frame's input before anyone reads it (the UI claims the presses it takes).
-    // An empty function removes it.
-    void setPointerRouter(std::function<void(InputState&)> router) { router_ = std::move(router); }
+    // Routers see every new frame's input before anyone reads it (the UI claims the presses it
+    // takes), the highest layer first. Once a router has claimed the pointer (consumedByUi), the
+    // routers below see the frame without it: no press, no release, nothing held and a position
+    // outside every screen, so a canvas under a modal one neither clicks nor keeps a press. Each
+    // frame's claim is made afresh: consumedByUi is false until a router sets it.
+    using PointerRouter = std::function<void(InputState&)>;
+    static constexpr int kScenePointerLayer = 0;
+    LayerHandle addPointerRouter(int layer, PointerRouter router) {
+        return routers_.add(layer, std::move(router));
+    }
+    // False when the handle names no router (any more).
+    bool removePointerRouter(LayerHandle handle) { return routers_.remove(handle); }
+    // The scene's router: replaces the one set before (a newly loaded scene's canvas takes the place
+    // of the last scene's). An empty function removes it.
+    void setPointerRouter(PointerRouter router);
 
     void onEndOfFrame() override;
 
 private:
     InputState state_;
     std::shared_ptr<InputSource> source_;
-    std::function<void(InputState&)> router_;
+    LayerList<PointerRouter> routers_;
+    LayerHandle sceneRouter_;
 
     void route();
 };

@@ -16,6 +16,11 @@ void Renderer::setOutputSize(int width, int height) {
     height_ = std::max(height, 1);
 }
 
+void Renderer::setOverlay(Overlay overlay) {
+    overlays_.remove(sceneOverlay_);
+    sceneOverlay_ = overlay ? overlays_.add(kSceneOverlayLayer, std::move(overlay)) : LayerHandle{};
+}
+
 void Renderer::onRender() {
     if (Engine* engine = Engine::current()) {
         render(engine->scene());
@@ -31,7 +36,7 @@ void Renderer::render(Scene& scene) {
     }
     const Camera* camera = Camera::main();
     if (camera == nullptr) {
-        if (!overlay_) {
+        if (overlays_.empty()) {
             backend_->clear(width_, height_, Color::black());
             return;
         }
@@ -40,15 +45,17 @@ void Renderer::render(Scene& scene) {
         frame_.width = width_;
         frame_.height = height_;
         frame_.clearColor = Color::black();
-        overlay_(frame_);
+        drawOverlays();
         stats_.drawCalls = backend_->draw(frame_);
         return;
     }
     builder_.build(scene, *camera, settings_, width_, height_, frame_, stats_);
-    if (overlay_) {
-        overlay_(frame_);
-    }
+    drawOverlays();
     stats_.drawCalls = backend_->draw(frame_);
+}
+
+void Renderer::drawOverlays() {
+    overlays_.forEachBottomUp([this](const Overlay& overlay) { overlay(frame_); });
 }
 
 Image Renderer::readPixels() {

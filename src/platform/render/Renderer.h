@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/LayerList.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderFrameBuilder.h"
@@ -48,20 +49,32 @@ public:
     // Draws `scene` from its main camera now.
     void render(Scene& scene);
 
-    // Adds the screen-space layer (the UI) to every frame after the scene. Empty removes it.
-    void setOverlay(std::function<void(RenderFrame&)> overlay) { overlay_ = std::move(overlay); }
+    // Screen-space layers (the UI) drawn over every frame after the scene, the lowest layer first, so
+    // a higher one covers those below. The loaded scene's canvas takes kSceneOverlayLayer; a canvas
+    // that outlives scene loads (the pause screen) goes above it.
+    using Overlay = std::function<void(RenderFrame&)>;
+    static constexpr int kSceneOverlayLayer = 0;
+    LayerHandle addOverlay(int layer, Overlay overlay) { return overlays_.add(layer, std::move(overlay)); }
+    // False when the handle names no overlay (any more).
+    bool removeOverlay(LayerHandle handle) { return overlays_.remove(handle); }
+    // The scene's overlay: replaces the one set before (a newly loaded scene's canvas takes the place
+    // of the last scene's). Empty removes it.
+    void setOverlay(Overlay overlay);
 
     const RenderStats& stats() const { return stats_; }
     // The last frame, top row first; empty for the null renderer. Read it before swapping buffers.
     Image readPixels();
 
 private:
+    void drawOverlays();
+
     std::unique_ptr<RenderBackend> backend_;
     RenderSettings settings_;
     RenderFrameBuilder builder_;
     RenderFrame frame_;
     RenderStats stats_;
-    std::function<void(RenderFrame&)> overlay_;
+    LayerList<Overlay> overlays_;
+    LayerHandle sceneOverlay_;
     int width_ = 540;
     int height_ = 960;
     bool enabled_ = true;
