@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace kr::test {
 
@@ -20,7 +21,8 @@ class FreshLaunch {
 public:
     explicit FreshLaunch(const std::string& folderPrefix)
         : dataDir_(std::filesystem::temp_directory_path() /
-                   (folderPrefix + ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+                   (folderPrefix + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
         std::filesystem::remove_all(dataDir_);
         std::filesystem::create_directories(dataDir_);
         DataFolder::set(dataDir_);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <unistd.h>
 
 using namespace kr;
 namespace fs = std::filesystem;
@@ -23,7 +24,7 @@ struct BrokenFile {
 class BrokenAssets {
 public:
     explicit BrokenAssets(const std::string& tag) {
-        root_ = fs::temp_directory_path() / ("kartrace-content-" + tag);
+        root_ = fs::temp_directory_path() / ("kartrace-content-" + std::to_string(::getpid()) + "-" + tag);
         fs::remove_all(root_);
         fs::create_directories(root_);
         fs::copy(KARTRACE_SOURCE_ASSETS, dir(), fs::copy_options::recursive);

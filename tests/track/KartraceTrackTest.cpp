@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -40,7 +41,8 @@ BinaryRun runKartrace(const std::string& environment, const std::string& argumen
 class Scratch {
 public:
     explicit Scratch(const std::string& tag)
-        : root_(fs::temp_directory_path() / ("kartrace-track-bin-" + tag)) {
+        : root_(fs::temp_directory_path() /
+                ("kartrace-track-bin-" + std::to_string(::getpid()) + "-" + tag)) {
         fs::remove_all(root_);
         fs::create_directories(root_);
     }
