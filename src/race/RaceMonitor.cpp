@@ -23,8 +23,9 @@
 namespace kr {
 namespace {
 
-constexpr float kProbeLength = 50.0f;    // units: rays for the footing check reach this far down
-constexpr float kMinimumAdvance = 1e-5f; // progress: well under a frame's drive at the slowest speed
+constexpr float kProbeLength = 50.0f;       // units: rays for the footing check reach this far down
+constexpr float kMinimumAdvance = 1e-5f;    // progress: well under a frame's drive at the slowest speed
+constexpr float kMinimumFlightStep = 0.01f; // metres a frame: a kart at rest on a pad moves less
 
 uint64_t mix(uint64_t hash, int64_t value) {
     constexpr uint64_t kPrime = 1099511628211ull;
@@ -166,10 +167,29 @@ void RaceMonitor::afterFrame() {
     checkRanking();
 }
 
+// Past the end of the track the progress stands still while the kart glides to its landing, which
+// can take longer than the stall limit when nobody opens the glider well; a kart still moving
+// there is still racing.
+void RaceMonitor::watchFinishFlight(Watched& kart) {
+    const Cart* cart = kart.cart.get();
+    if (cart == nullptr || !cart->body) {
+        return;
+    }
+    const Vec3 position = cart->body->position();
+    if (kart.positionPastEnd && (position - *kart.positionPastEnd).length() > kMinimumFlightStep) {
+        advanced_ = true;
+    }
+    kart.positionPastEnd = position;
+}
+
 void RaceMonitor::watchKart(Watched& kart) {
     Cart* cart = kart.cart.get();
     CartController* controller = cart != nullptr ? cart->cartController() : nullptr;
-    if (kart.result.reachedEnd || kart.out) {
+    if (kart.out) {
+        return;
+    }
+    if (kart.result.reachedEnd) {
+        watchFinishFlight(kart);
         return;
     }
     if (controller == nullptr || !controller->isActive || !cart->body) {

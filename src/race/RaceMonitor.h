@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/math/Vec3.h"
 #include "platform/scene/Ref.h"
 #include "race/RaceReport.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,10 +57,12 @@ private:
         bool out = false; // left the race without reaching the end
         float bestProgress = 0.0f;
         bool wasGliding = false;
+        std::optional<Vec3> positionPastEnd; // last frame's, while it flies the finish glide
     };
 
     void discoverKarts();
     void watchKart(Watched& kart);
+    void watchFinishFlight(Watched& kart);
     void checkRanking();
     void followGameState();
     void countGlides(Watched& kart);

@@ -156,7 +156,6 @@ TEST(KartraceBinary, AnyBrokenContentFileStopsTheGameAtStart) {
     }
 }
 
-
 // Nobody presses Start and nothing else moves the karts: the run must end, and say why, rather than
 // wait for ever.
 TEST(KartraceBinary, ARaceThatCannotProgressEndsWithAnError) {
@@ -168,6 +167,22 @@ TEST(KartraceBinary, ARaceThatCannotProgressEndsWithAnError) {
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_NE(run.err.find("no progress"), std::string::npos) << run.err;
     EXPECT_NE(folder.read("report.json").find("\"stalled\": true"), std::string::npos);
+}
+
+// With nobody at the controls the player's finish glide is a long fall past the end of the track,
+// where progress stands still: the kart is still flying, so the race is not called off as stuck.
+TEST(KartraceBinary, ALongFinishFlightIsNotTakenForAStall) {
+    TempFolder folder;
+    const std::string script = (folder / "nobody.txt").string();
+    { std::ofstream(script) << ""; }
+    const std::string report = (folder / "report.json").string();
+    const RunResult run = runKartrace(folder,
+                                      "--headless --autostart --seed 1 --input '" + script + "' --report '" +
+                                          report + "' " + dataDir(folder),
+                                      kHangGuard);
+
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(folder.read("report.json").find("\"stalled\": false"), std::string::npos);
 }
 
 TEST(KartraceBinary, TheTimeLimitHoldsWhetherOrNotTheRaceStarts) {
