@@ -1,5 +1,9 @@
 #include "platform/ui/TextInput.h"
 
+#include "platform/text/Graphemes.h"
+
+#include <vector>
+
 namespace kr {
 namespace {
 
@@ -7,16 +11,8 @@ bool isContinuation(char byte) {
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
 
-std::size_t codePoints(std::string_view text) {
-    std::size_t count = 0;
-    for (const char byte : text) {
-        count += isContinuation(byte) ? 0 : 1;
-    }
-    return count;
-}
-
-// The length in bytes of the character starting at `at` (a stray continuation byte counts alone).
-std::size_t characterLength(std::string_view text, std::size_t at) {
+// The length in bytes of the code point starting at `at` (a stray continuation byte counts alone).
+std::size_t codePointLength(std::string_view text, std::size_t at) {
     std::size_t end = at + 1;
     while (end < text.size() && isContinuation(text[end])) {
         ++end;
@@ -26,13 +22,14 @@ std::size_t characterLength(std::string_view text, std::size_t at) {
 
 } // namespace
 
+// Lengths count characters as the reader sees them, so the limit never leaves half an emoji or a
+// letter without its accent behind.
+bool TextInput::fits(std::string_view value) const {
+    return maxLength == 0 || Graphemes::count(value) <= maxLength;
+}
+
 void TextInput::setValue(std::string_view value) {
-    std::string cut;
-    for (std::size_t at = 0; at < value.size() && (maxLength == 0 || codePoints(cut) < maxLength);) {
-        const std::size_t length = characterLength(value, at);
-        cut.append(value.substr(at, length));
-        at += length;
-    }
+    std::string cut = maxLength == 0 ? std::string(value) : Graphemes::prefix(value, maxLength);
     if (cut != value_) {
         value_ = std::move(cut);
         onValueChanged.invoke(value_);
@@ -49,17 +46,19 @@ void TextInput::type(std::string_view typed) {
             if (value_.empty()) {
                 continue;
             }
-            std::size_t start = value_.size() - 1;
-            while (start > 0 && isContinuation(value_[start])) {
-                --start;
-            }
-            value_.erase(start);
+            const std::vector<std::size_t> bounds = Graphemes::boundaries(std::string_view(value_));
+            // The last entry is the end of the text; the one before it starts the last character.
+            value_.erase(bounds.size() >= 2 ? bounds[bounds.size() - 2] : 0);
             onValueChanged.invoke(value_);
             continue;
         }
-        const std::size_t length = characterLength(typed, at);
-        if (maxLength == 0 || codePoints(value_) < maxLength) {
-            value_.append(typed.substr(at, length));
+        // One code point at a time, as the keyboard sends them: a skin tone or a joiner typed after
+        // an emoji joins the character before it and so still fits.
+        const std::size_t length = codePointLength(typed, at);
+        std::string grown = value_;
+        grown.append(typed.substr(at, length));
+        if (fits(grown)) {
+            value_ = std::move(grown);
             onValueChanged.invoke(value_);
         }
         at += length;

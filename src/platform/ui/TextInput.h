@@ -13,7 +13,8 @@ namespace kr {
 // backspace at a time, fires onValueChanged, clearing included.
 class TextInput {
 public:
-    // Longest value in characters (code points); 0 is unlimited.
+    // Longest value in characters as a reader counts them (an emoji with its skin tone is one); 0 is
+    // unlimited.
     std::size_t maxLength = 0;
     bool interactable = true;
     CallbackList<const std::string&> onValueChanged;
@@ -29,6 +30,8 @@ public:
     void type(std::string_view typed);
 
 private:
+    bool fits(std::string_view value) const;
+
     std::string value_;
     bool focused_ = false;
 };

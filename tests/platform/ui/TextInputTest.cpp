@@ -27,6 +27,16 @@ TEST(TextInputTest, EditsRespectCharactersAndTheMaxLengthAndEachOneIsReported) {
         // Full: further characters are dropped, a backspace makes room again.
         {"abc\xC3\xA9z", 4, "abc\xC3\xA9", {"a", "ab", "abc", "abc\xC3\xA9"}},
         {"abcd\bz", 4, "abcz", {"a", "ab", "abc", "abcd", "abc", "abcz"}},
+        // A skin tone joins the waving hand before it: one character, so it fits a full field, and
+        // one backspace takes the hand and its tone together.
+        {"ab\xF0\x9F\x91\x8B\xF0\x9F\x8F\xBD",
+         3,
+         "ab\xF0\x9F\x91\x8B\xF0\x9F\x8F\xBD",
+         {"a", "ab", "ab\xF0\x9F\x91\x8B", "ab\xF0\x9F\x91\x8B\xF0\x9F\x8F\xBD"}},
+        {"a\xF0\x9F\x91\x8B\xF0\x9F\x8F\xBD\b",
+         0,
+         "a",
+         {"a", "a\xF0\x9F\x91\x8B", "a\xF0\x9F\x91\x8B\xF0\x9F\x8F\xBD", "a"}},
     };
     for (const Case& c : cases) {
         TextInput field;
@@ -53,6 +63,9 @@ TEST(TextInputTest, SetValueCutsToTheMaxLengthAndReportsOnlyAChange) {
     EXPECT_EQ(notices, 1);
     field.setValue("");
     EXPECT_EQ(notices, 2);
+    // Never half a character: the accent stays with its letter.
+    field.setValue("abe\xCC\x81z");
+    EXPECT_EQ(field.value(), "abe\xCC\x81");
 }
 
 TEST(TextInputTest, APressOnTheFieldFocusesItAndThePressElsewhereTakesTheFocusAway) {
