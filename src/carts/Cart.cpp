@@ -261,6 +261,7 @@ void Cart::FeverBoost(float strengthMultiplier, float duration) {
     if (activeFeverBoost) {
         activeFeverBoost.stop();
     }
+    ++feverBoostCount_;
     activeFeverBoost = startTask(ApplyFeverBoost(strengthMultiplier, duration));
 }
 

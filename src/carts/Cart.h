@@ -103,6 +103,8 @@ public:
 
     bool boostRunning() const { return activeBoost.running(); }
     bool feverBoostRunning() const { return activeFeverBoost.running(); }
+    // Fever boosts started on this kart, restarts included.
+    int feverBoostCount() const { return feverBoostCount_; }
     bool gliderToggleRunning() const { return activeGliderToggle.running(); }
 
 private:
@@ -126,6 +128,7 @@ private:
     TweenHandle m_KillScaleTween;
     TweenHandle m_FlattenScaleTween;
     mutable Ref<CartController> _cartController;
+    int feverBoostCount_ = 0;
 };
 
 } // namespace kr

@@ -189,7 +189,12 @@ void CartManager::Rank() {
     player->playerPlacement = k;
 }
 
-void CartManager::KillOpponent(OpponentCartController& opponent) {
+void CartManager::KillOpponent(CartController& controller) {
+    auto* knockedOut = dynamic_cast<OpponentCartController*>(&controller);
+    if (knockedOut == nullptr) {
+        return;
+    }
+    OpponentCartController& opponent = *knockedOut;
     opponentCarts.erase(
         std::remove_if(opponentCarts.begin(), opponentCarts.end(),
                        [&opponent](const Ref<OpponentCartController>& o) { return o.get() == &opponent; }),
@@ -203,6 +208,20 @@ void CartManager::KillOpponent(OpponentCartController& opponent) {
     if (kart != nullptr) {
         killedOpponents.emplace_back(kart);
     }
+}
+
+} // namespace kr
+
+namespace kr {
+
+Cart* CartManager::CartBehindPlayer() const {
+    const PlayerCartController* player = playerCart.get();
+    for (size_t i = 0; player != nullptr && i + 1 < activeCarts.size(); ++i) {
+        if (controllerOf(activeCarts[i]) == player) {
+            return activeCarts[i + 1].get();
+        }
+    }
+    return nullptr;
 }
 
 } // namespace kr

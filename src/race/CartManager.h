@@ -56,7 +56,11 @@ public:
     Cart* LeadingCart() const override { return activeCarts.empty() ? nullptr : activeCarts.front().get(); }
     void ToggleCartsActive(bool active, bool forceKinematic);
     void ApplySpeedUpgrade();
-    void KillOpponent(OpponentCartController& opponent);
+    // Leaves everything but opponents alone.
+    void KillOpponent(CartController& opponent) override;
+    int PlayerKills() const override { return playerKills; }
+    CallbackList<>& OpponentKilled() override { return OnOpponentKill; }
+    Cart* CartBehindPlayer() const override;
 
     // The record every opponent gets: index ceil((n - 1) * 0.8), the product in single precision.
     static int DifficultyIndex(int recordCount);

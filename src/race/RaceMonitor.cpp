@@ -163,7 +163,28 @@ void RaceMonitor::afterFrame() {
         watchKart(kart);
         countGlides(kart);
     }
+    followKnockOuts();
     checkRanking();
+}
+
+RaceMonitor::Watched* RaceMonitor::watchedFor(const Cart* cart) {
+    const auto found =
+        std::find_if(karts_.begin(), karts_.end(), [cart](const Watched& w) { return w.cart.get() == cart; });
+    return found != karts_.end() ? &*found : nullptr;
+}
+
+void RaceMonitor::followKnockOuts() {
+    const CartManager* roster = CartManager::Instance();
+    if (roster == nullptr) {
+        return;
+    }
+    for (; knockOutsSeen_ < roster->killedOpponents.size(); ++knockOutsSeen_) {
+        Watched* victim = watchedFor(roster->killedOpponents[knockOutsSeen_].get());
+        if (victim != nullptr) {
+            victim->result.knockedOut = true;
+            knockOuts_.push_back({now_ - releaseTime_, victim->result.name});
+        }
+    }
 }
 
 void RaceMonitor::watchKart(Watched& kart) {
@@ -319,11 +340,19 @@ RaceReport RaceMonitor::report() const {
     for (const EGameState state : *states_) {
         report.gameStates.emplace_back(ToString(state));
     }
+    report.knockOuts = knockOuts_;
+    report.crownHolders = crownHolders_;
     for (const Watched* kart : order) {
         RaceReport::Kart entry = kart->result;
         const Cart* cart = kart->cart.get();
         const CartController* controller = cart != nullptr ? cart->cartController() : nullptr;
         entry.trackProgress = controller != nullptr ? controller->trackProgress : 0.0f;
+        if (const auto* opponent = dynamic_cast<const OpponentCartController*>(controller)) {
+            entry.catchups = opponent->catchupsStarted();
+        }
+        if (entry.isPlayer && cart != nullptr) {
+            report.feverStarts = cart->feverBoostCount();
+        }
         report.ranking.push_back(entry);
     }
     return report;

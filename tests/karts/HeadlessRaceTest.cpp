@@ -27,7 +27,7 @@ void expectSoundRace(const RaceReport& report, size_t karts) {
     EXPECT_EQ(report.rankingMismatchFrames, 0);
     for (const RaceReport::Kart& kart : report.ranking) {
         SCOPED_TRACE(kart.name);
-        EXPECT_TRUE(kart.reachedEnd);
+        EXPECT_TRUE(kart.reachedEnd || kart.knockedOut);
         EXPECT_EQ(kart.offSurfaceFrames, 0);
     }
 }
