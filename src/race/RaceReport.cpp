@@ -9,7 +9,7 @@ namespace kr {
 
 bool RaceReport::everyKartReachedEnd() const {
     return !ranking.empty() &&
-           std::all_of(ranking.begin(), ranking.end(), [](const Kart& k) { return k.reachedEnd; });
+           std::all_of(ranking.begin(), ranking.end(), [](const Kart& k) { return k.reachedEnd || k.knockedOut; });
 }
 
 std::string RaceReport::stateHashHex() const {

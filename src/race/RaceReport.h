@@ -71,6 +71,7 @@ struct RaceReport {
     int feverStarts = 0;                   // fever boosts the player's kart started, restarts included
     std::vector<CrownHolder> crownHolders; // every change of hands, the first wearer included
 
+    // Every kart that stayed in the race reached the end; the knocked-out ones left it on the way.
     bool everyKartReachedEnd() const;
     std::string stateHashHex() const;
     std::string toJson() const;
