@@ -133,8 +133,8 @@ float Cart::keptVerticalSpeed(const Vec3& horizontal) const {
 }
 
 void Cart::SetForward(const Vec3& forward, std::optional<Vec3> up) {
-    turnBodyToward(forward);
     if (!cartVisuals) {
+        turnBodyToward(forward);
         return;
     }
     SceneNode& visuals = cartVisuals->node();
@@ -148,6 +148,9 @@ void Cart::SetForward(const Vec3& forward, std::optional<Vec3> up) {
             visuals.setRotation(Quat::fromToRotation(Vec3::forward(), blended.normalized()));
         }
     }
+    // The collider turns with what the player sees. Turned at once to the requested heading, it
+    // would swing ahead of the smoothed looks and shove a kart alongside that the looks never touch.
+    turnBodyToward(visuals.forward());
 }
 
 void Cart::turnBodyToward(const Vec3& heading) {
@@ -156,8 +159,8 @@ void Cart::turnBodyToward(const Vec3& heading) {
     }
     // The body's rotation is locked, so without this its collider would keep lying along world z
     // whichever way the kart drives: across the track where it runs along x, a kart would be as wide
-    // as it is long and shove a kart driving beside it off the edge. The collider takes the requested
-    // heading at once (only the looks are smoothed) and only its yaw: it stays level on the ground.
+    // as it is long and shove a kart driving beside it off the edge. Only the yaw: the collider stays
+    // level on the ground.
     const Vec3 flat(heading.x, 0.0f, heading.z);
     if (flat.lengthSquared() <= 1e-10f) {
         return;

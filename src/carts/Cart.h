@@ -117,7 +117,8 @@ private:
     // The vertical speed gravity leaves the kart with this step: the body's own, except that a kart
     // standing on the track rises no faster than the surface under it asks for `horizontal`.
     float keptVerticalSpeed(const Vec3& horizontal) const;
-    // Turns the body, and with it the collider, about the vertical to face `heading`.
+    // Turns the body, and with it the collider, about the vertical to face `heading`; the visuals keep
+    // their placement.
     void turnBodyToward(const Vec3& heading);
     // Normalised time of a profile; a zero-length effect reads the end of its curve.
     static float profileTime(float elapsed, float duration);

@@ -141,6 +141,13 @@ std::optional<float> BotDriver::ramOffset(const PlayerCartController& player, fl
     if (roster == nullptr || kart == nullptr || !kart->body) {
         return std::nullopt;
     }
+    // Near the finish ramp the bot lines up for its glide instead: a ram there leaves it swerving
+    // at the launch, from where the best pad may be out of reach.
+    const SplinePath* main = CartController::mainTrack();
+    if (main != nullptr && player.trackSpline.get() == main &&
+        (1.0 - player.activeTrackSample.percent) * main->length() < settings_.finishLineUpDistance) {
+        return std::nullopt;
+    }
     const Vec3 me = kart->body->position();
     const float mine = player.cartRelativeTrackPosition.x;
     std::optional<float> aim;

@@ -36,6 +36,7 @@ public:
         // Units past the opponent's line the bot aims: still swerving hard when they touch, the ram
         // knocks the opponent out instead of merely bumping into it.
         float ramOvershoot = 3.5f;
+        float finishLineUpDistance = 150.0f; // units before the end of the main track without rams
         float edgeMarginPixels = 40.0f; // the finger lifts and touches again this close to an edge
         float junctionChance = 0.5f;    // share of open junctions the bot takes
     };

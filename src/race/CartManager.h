@@ -14,6 +14,7 @@
 namespace kr {
 
 class Cart;
+class Crown;
 class OpponentCartController;
 class PlayerCartController;
 
@@ -41,7 +42,8 @@ public:
     std::vector<Ref<Cart>> killedOpponents;
     int finishedActors = 0;
     int playerFinishPlacing = 1;
-    // The leader's crown (crownTemplate, crown) joins here.
+    Template crownTemplate;
+    Ref<Crown> crown; // created in PreGame
 
     void onCreate() override;
     void onFrame() override;

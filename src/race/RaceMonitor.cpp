@@ -13,6 +13,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/spline/SplinePath.h"
 #include "race/CartManager.h"
+#include "race/Crown.h"
 #include "track/RacingUtilityController.h"
 #include "track/SplineHelper.h"
 #include "track/UtilityTally.h"
@@ -177,6 +178,15 @@ void RaceMonitor::followKnockOuts() {
     const CartManager* roster = CartManager::Instance();
     if (roster == nullptr) {
         return;
+    }
+    // The crown's wearer, from the release on (its first wearer, given before, counts from then).
+    const Crown* crown = roster->crown.get();
+    const Cart* holder = crown != nullptr ? crown->target() : nullptr;
+    if (holder != nullptr && holder != crownHolder_) {
+        crownHolder_ = holder;
+        if (const Watched* wearer = watchedFor(holder)) {
+            crownHolders_.push_back({now_ - releaseTime_, wearer->result.name});
+        }
     }
     for (; knockOutsSeen_ < roster->killedOpponents.size(); ++knockOutsSeen_) {
         Watched* victim = watchedFor(roster->killedOpponents[knockOutsSeen_].get());

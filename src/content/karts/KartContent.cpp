@@ -198,6 +198,19 @@ CatchupTuning readCatchup(const ContentReader& reader) {
     return c;
 }
 
+CrownTuning readCrown(const ContentReader& reader) {
+    CrownTuning c;
+    c.offset = reader.get<Vec3>("offset", c.offset, {-10.0, 10.0});
+    c.defaultHeightOffset = reader.get<float>("defaultHeightOffset", c.defaultHeightOffset, {0.0, 10.0});
+    c.playerHeightOffset = reader.get<float>("playerHeightOffset", c.playerHeightOffset, {0.0, 10.0});
+    c.playerScaleMultiplier =
+        reader.get<float>("playerScaleMultiplier", c.playerScaleMultiplier, {0.1, 10.0});
+    c.rotationSpeed = reader.get<float>("rotationSpeed", c.rotationSpeed, {-1000.0, 1000.0});
+    c.reassignDuration = reader.get<float>("reassignDuration", c.reassignDuration, {0.0, 10.0});
+    c.reassignScale = readCurve(reader, "reassignScale", c.reassignScale);
+    return c;
+}
+
 RosterTuning readRoster(const ContentReader& reader) {
     RosterTuning roster;
     roster.opponentCount = reader.get<int>("opponentCount", {0.0, 32.0});
@@ -252,6 +265,9 @@ ContentResult<KartContent> KartContent::read(const ContentReader& karts, const C
         }
         if (root.has("catchup")) {
             content.catchup = readCatchup(root.object("catchup"));
+        }
+        if (root.has("crown")) {
+            content.crown = readCrown(root.object("crown"));
         }
         content.roster = readRoster(root.object("roster"));
         if (auto error = root.finish()) {

@@ -119,6 +119,17 @@ struct CatchupTuning {
     float proximityRadius = 6.0f;                      // units of the proximity volume, [0.1, 100]
 };
 
+// The leader's crown (assets/karts.json "crown", optional).
+struct CrownTuning {
+    Vec3 offset{0.0f, 2.0f, 0.0f};      // from the wearer's cartBase, units, [-10, 10] each (y is replaced)
+    float defaultHeightOffset = 2.0f;   // units over an opponent, [0, 10]
+    float playerHeightOffset = 2.6f;    // units over the player, [0, 10]
+    float playerScaleMultiplier = 1.4f; // [0.1, 10]
+    float rotationSpeed = 90.0f;        // degrees per second, [-1000, 1000]
+    float reassignDuration = 0.5f;      // seconds, [0, 10]
+    Curve reassignScale = Curve::linear(0.0f, 1.0f, 1.0f, 1.0f); // over normalised time
+};
+
 struct RosterTuning {
     int opponentCount = 5;         // [0, 32]
     float defaultGravity = -25.0f; // units per second squared along world up, [-200, 0]
@@ -132,6 +143,7 @@ struct KartContent {
     GlideTuning glide;
     KnockOutTuning knockOut;
     CatchupTuning catchup;
+    CrownTuning crown;
     RosterTuning roster;
     std::vector<std::shared_ptr<const AIDifficulty>> difficulties; // easiest first, 1 to 32
 

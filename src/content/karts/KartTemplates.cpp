@@ -2,21 +2,26 @@
 
 #include "carts/Cart.h"
 #include "carts/PlayerCartController.h"
+#include "content/models/CrownModel.h"
 #include "content/models/KartModel.h"
 #include "content/models/TrackObjectModels.h"
 #include "opponents/OpponentCartController.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "race/Crown.h"
 #include "track/CollisionEvent.h"
 #include "track/TriggerEvent.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace kr {
@@ -36,6 +41,53 @@ void configureKartLayers(PhysicsWorld& world) {
     for (int layer = 0; layer < PhysicsLayers::Count; ++layer) {
         world.setLayersCollide(kProximityLayer, layer, layer == PhysicsLayers::Cart);
     }
+}
+
+// Units above the ground where the kart's flanks begin and end: the band of the wheels' upper half
+// and the chassis. Below it the capsule alone meets the ground, so ramps and crests up to about
+// 16 degrees pass under the flanks' front and rear edges.
+constexpr float kFlankBottom = 0.45f;
+constexpr float kFlankTop = 0.7f;
+
+// Where the model reaches, in the kart root's frame, over every vertex it draws.
+struct ModelExtent {
+    Vec3 min{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+             std::numeric_limits<float>::max()};
+    Vec3 max{std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest(),
+             std::numeric_limits<float>::lowest()};
+};
+
+ModelExtent extentOf(const SceneObject& model, const SceneNode& frame) {
+    ModelExtent extent;
+    const Mat4 toFrame = frame.worldToLocal();
+    for (MeshRenderer* renderer : model.getComponentsInChildren<MeshRenderer>(true)) {
+        if (!renderer->mesh()) {
+            continue;
+        }
+        const Mat4 toRoot = toFrame * renderer->node().localToWorld();
+        for (const Vec3& p : renderer->mesh()->positions) {
+            const Vec3 at = toRoot.transformPoint(p);
+            extent.min = Vec3::min(extent.min, at);
+            extent.max = Vec3::max(extent.max, at);
+        }
+    }
+    return extent;
+}
+
+// The kart's flanks as solid as the model is wide and long, so karts touch where the player sees
+// them touch. The capsule under them stays the first collider: it rides the ground and names the
+// body's layer.
+void addFlanks(SceneObject& collider, const SceneObject& model, const SceneNode& root) {
+    const ModelExtent e = extentOf(model, root);
+    if (e.max.x < e.min.x) {
+        return; // nothing drawn to fit
+    }
+    const float ground = e.min.y;
+    const float top = std::min(e.max.y, ground + kFlankTop);
+    const Vec3 size{e.max.x - e.min.x, top - ground - kFlankBottom, e.max.z - e.min.z};
+    const Vec3 centre{(e.max.x + e.min.x) * 0.5f, ground + kFlankBottom + size.y * 0.5f,
+                      (e.max.z + e.min.z) * 0.5f};
+    collider.addComponent<BoxCollider>(size, centre);
 }
 
 // The knock-out burst: one puff of sparks as the copy is created.
@@ -102,6 +154,7 @@ Cart& buildKart(SceneObject& root, const KartBodyTuning& body, const CartTuning&
     SceneObject& visuals = child(root, "CartVisuals", body.visualsOffset);
     SceneObject& base = child(visuals, "CartBase");
     buildKartModel(base, look);
+    addFlanks(collider, base, root.node());
     SceneObject& glider = child(visuals, "Glider", {0.0f, body.colliderSize.y * 1.4f, 0.0f});
     buildGliderModel(glider, look);
     glider.setActive(false);
@@ -287,6 +340,21 @@ Template makeOpponentKartTemplate(const KartContent& content, OpponentController
                         applyKnockOut(controller, knockOut, catchup);
                         addProximityVolume(root, controller, catchup.proximityRadius);
                         wireContacts(root, controller);
+                    }};
+}
+
+Template makeCrownTemplate(const KartContent& content) {
+    const CrownTuning tuning = content.crown;
+    return Template{"Crown", [tuning](SceneObject& root) {
+                        buildCrownModel(root);
+                        Crown& crown = root.addComponent<Crown>();
+                        crown.offset = tuning.offset;
+                        crown.defaultHeightOffset = tuning.defaultHeightOffset;
+                        crown.playerHeightOffset = tuning.playerHeightOffset;
+                        crown.playerScaleMultiplier = tuning.playerScaleMultiplier;
+                        crown.rotationSpeed = tuning.rotationSpeed;
+                        crown.reassignDuration = tuning.reassignDuration;
+                        crown.reassignScale = tuning.reassignScale;
                     }};
 }
 
