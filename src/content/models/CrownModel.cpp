@@ -21,9 +21,9 @@ void buildCrownModel(SceneObject& root) {
         const float degrees = 360.0f * static_cast<float>(i) / kPoints;
         const float radians = degrees * 3.14159265f / 180.0f;
         const Vec3 rim{std::sin(radians) * kRadius, 0.0f, std::cos(radians) * kRadius};
-        addPart(crown, "Point", unitCone(), gold, rim + Vec3{0.0f, 0.3f, 0.0f}, {0.28f, 0.4f, 0.28f},
+        addPart(crown, "Point", unitCone(), gold, rim + Vec3{0.0f, 0.5f, 0.0f}, {0.28f, 0.4f, 0.28f},
                 Quat::angleAxis(degrees, Vec3::up()));
-        addPart(crown, "Jewel", unitSphere(), jewel, rim + Vec3{0.0f, 0.74f, 0.0f}, {0.13f, 0.13f, 0.13f});
+        addPart(crown, "Jewel", unitSphere(), jewel, rim + Vec3{0.0f, 0.72f, 0.0f}, {0.13f, 0.13f, 0.13f});
     }
 }
 
