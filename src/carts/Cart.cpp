@@ -273,7 +273,8 @@ FrameTask Cart::ApplyFeverBoost(float strengthMultiplier, float duration) {
     if (player != nullptr && strengthMultiplier > 0.0f) {
         player->engineThrustersActive = true;
         player->feverModeActive = true;
-        // Thruster sound, fever effects and the camera's fever field of view start here.
+        // The camera takes its fever field of view; the thruster sound and fever effects start here.
+        PlayerCartController::EventOnBoost.invoke(true, true);
     }
     const float length = duration == -1.0f ? boostDuration : duration;
     float elapsed = -time().frameSeconds();
@@ -284,6 +285,9 @@ FrameTask Cart::ApplyFeverBoost(float strengthMultiplier, float duration) {
     }
     accelerationAdditions = 0.0f;
     if (player != nullptr) {
+        if (strengthMultiplier > 0.0f) {
+            PlayerCartController::EventOnBoost.invoke(false, false);
+        }
         player->feverModeActive = false;
     }
 }

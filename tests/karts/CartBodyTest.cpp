@@ -148,6 +148,17 @@ TEST_F(CartBodyTest, PlayerSlowDownHasNoEffectDuringFeverAndWorksOutsideIt) {
     EXPECT_FLOAT_EQ(cart.accelerationAdditions, 0.0f);
 }
 
+TEST_F(CartBodyTest, TheFeverBoostAsksTheCameraForItsFeverViewAndGivesItBackAtTheEnd) {
+    Cart& cart = drivenKart<PlayerCartController>();
+    std::vector<std::pair<bool, bool>> asked; // (a speed-up started, in fever)
+    PlayerCartController::EventOnBoost.add(
+        [&asked](bool started, bool fever) { asked.emplace_back(started, fever); });
+    cart.FeverBoost(1.0f, 0.5f);
+    EXPECT_EQ(asked, (std::vector<std::pair<bool, bool>>{{true, true}}));
+    runFrames(40);
+    EXPECT_EQ(asked, (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}}));
+}
+
 TEST_F(CartBodyTest, RocketHitWhileStunnedIsIgnoredAndTheInitialSpeedComesBack) {
     Cart& cart = drivenKart();
     cart.acceleration = 30.0f;
