@@ -325,7 +325,9 @@ FrameTask OpponentCartController::DoPlayerCatchup(bool forceCatchup) {
     const ICartRoster* roster = ICartRoster::Instance();
     const PlayerCartController* player = roster != nullptr ? roster->PlayerCart() : nullptr;
     const SplinePath* spline = trackSpline.get();
-    if (player != nullptr && spline != nullptr && cart) {
+    // Percents of two different tracks say nothing about who is behind: on a branch beside the
+    // player's track the jump would land the kart anywhere along its own, ahead of the player too.
+    if (player != nullptr && spline != nullptr && cart && player->trackSpline.get() == spline) {
         const double behind = player->activeTrackSample.percent - catchupCheatJumpPlayerPercentOffset;
         if (behind > activeTrackSample.percent) {
             cart->SetPosition(spline->evaluatePosition(behind) + Vec3{0.0f, 0.5f, 0.0f});

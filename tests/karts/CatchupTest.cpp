@@ -8,7 +8,7 @@ namespace {
 class CatchupTest : public KartTest {
 protected:
     // A parked field (kinematic, controllers off) whose karts the case places on the main track.
-    void race(int opponents) {
+    void race(int opponents, const ScenarioLevel& level = ScenarioLevel{}) {
         KartContent content = simpleKarts();
         content.roster.opponentCount = opponents;
         CatchupTuning& c = content.catchup;
@@ -18,7 +18,7 @@ protected:
         c.catchupAccelerationMultiplier = 1.5f;
         c.catchupLeadMaxLead = {5.0f, 5.0f};
         // No crown: its changes of hands would send the runner-up into catch-ups of their own.
-        buildRace(ScenarioLevel{}, content, [](CartManager& roster) { roster.crownTemplate = {}; });
+        buildRace(level, content, [](CartManager& roster) { roster.crownTemplate = {}; });
         startRace();
         roster().ToggleCartsActive(false, true);
     }
@@ -46,6 +46,22 @@ TEST_F(CatchupTest, AKartFarBehindJumpsToTheOffsetBehindThePlayerAndBoostsOnlyAf
     const float goal = 1.5f * player().cart->acceleration - kart.cart->acceleration;
     EXPECT_NE(kart.cart->accelerationAdditions, 0.0f);
     EXPECT_EQ(kart.cart->accelerationAdditions > 0.0f, goal > 0.0f);
+}
+
+TEST_F(CatchupTest, AKartOnAnotherTrackThanThePlayersDoesNotJump) {
+    ScenarioLevel level;
+    level.branch = true;
+    race(1, level);
+    OpponentCartController& kart = opponent();
+    SplinePath& branch = *scene().findObject("Branch")->getComponent<SplinePath>();
+    kart.cart->SetPosition(branch.evaluatePosition(0.2) + Vec3::up() * 0.5f);
+    kart.SetActiveTrackSpline(&branch);
+    place(player(), 0.8);
+    runFrames(1);
+    const Vec3 before = kart.cart->body->position();
+    kart.PlayerCatchup(true);
+    EXPECT_TRUE(kart.isCatchingUp);
+    EXPECT_EQ(kart.cart->body->position(), before);
 }
 
 TEST_F(CatchupTest, NoCatchupStartsPastThePercentLimitForcedOrRolled) {
