@@ -38,6 +38,8 @@ private:
     uint64_t* count_;
 };
 
+enum class KartShape { Box = 0, Capsule = 1, CapsuleWithFlanks = 2 };
+
 struct RaceScene {
     static constexpr int kKarts = 6;
     static constexpr int kTriggers = 150;
@@ -48,8 +50,9 @@ struct RaceScene {
     uint64_t notices = 0;
     std::vector<RoadDriver*> drivers;
 
-    // Karts are 1.5 x 1 x 2.5 boxes, or capsules of the same length and height.
-    RaceScene(float roadLength, bool capsuleKarts) : road(roadLength, roadLength / 1250.0f, 9) {
+    // Karts are 1.5 x 1 x 2.5 boxes, or capsules of the same length and height, with or without the
+    // kart template's flanks.
+    RaceScene(float roadLength, KartShape shape) : road(roadLength, roadLength / 1250.0f, 9) {
         kr::Scene& scene = engine.scene();
         kr::SceneObject& track = scene.createObject("track");
         track.setLayer(kr::PhysicsLayers::Track);
@@ -69,9 +72,15 @@ struct RaceScene {
             kart.node().setPosition(road.centre[row] + Vec3{static_cast<float>(k % 3 - 1) * 3.0f, 0.55f, 0});
             auto& body = kart.addComponent<kr::PhysicsBody>();
             body.setFreezeRotation(true);
-            if (capsuleKarts) {
+            if (shape != KartShape::Box) {
                 kart.addComponent<kr::CapsuleCollider>(0.5f, 2.5f, kr::CapsuleAxis::Z);
-            } else {
+            }
+            if (shape == KartShape::CapsuleWithFlanks) {
+                // The kart template's flanks: as wide and long as the model, above the capsule's
+                // ground contact.
+                kart.addComponent<kr::BoxCollider>(Vec3{1.92f, 0.25f, 2.98f}, Vec3{0.0f, 0.075f, 0.14f});
+            }
+            if (shape == KartShape::Box) {
                 kart.addComponent<kr::BoxCollider>(Vec3{1.5f, 1.0f, 2.5f});
             }
             drivers.push_back(&kart.addComponent<RoadDriver>(road, 36.0f + static_cast<float>(k), true));
@@ -87,7 +96,7 @@ struct RaceScene {
 // A whole frame that owes exactly one step: the drivers' onPhysicsStep, the world step and the rest
 // of the frame loop.
 void BM_RaceFrameOneStep(benchmark::State& state) {
-    RaceScene race(static_cast<float>(state.range(0)), state.range(1) != 0);
+    RaceScene race(static_cast<float>(state.range(0)), static_cast<KartShape>(state.range(1)));
     const uint64_t noticesBefore = race.notices;
     const uint64_t allocationsBefore = allocationCount();
     for (auto _ : state) {
@@ -97,16 +106,17 @@ void BM_RaceFrameOneStep(benchmark::State& state) {
     state.counters["allocs"] = static_cast<double>(allocationCount() - allocationsBefore) / steps;
     state.counters["notices"] = static_cast<double>(race.notices - noticesBefore) / steps;
 }
-// Arguments: road length (units), capsule karts (0: boxes).
+// Arguments: road length (units), kart shape (0 boxes, 1 capsules, 2 capsules with flanks).
 BENCHMARK(BM_RaceFrameOneStep)
     ->Args({1200, 0})
     ->Args({300, 0})
     ->Args({1200, 1})
+    ->Args({1200, 2})
     ->Unit(benchmark::kMicrosecond);
 
 // The physics world's step alone, with the drivers steering as they would before it.
 void BM_PhysicsWorldStep(benchmark::State& state) {
-    RaceScene race(static_cast<float>(state.range(0)), state.range(1) != 0);
+    RaceScene race(static_cast<float>(state.range(0)), static_cast<KartShape>(state.range(1)));
     kr::PhysicsWorld& world = kr::PhysicsWorld::of(race.engine);
     const uint64_t allocationsBefore = allocationCount();
     for (auto _ : state) {
@@ -122,6 +132,7 @@ BENCHMARK(BM_PhysicsWorldStep)
     ->Args({1200, 0})
     ->Args({300, 0})
     ->Args({1200, 1})
+    ->Args({1200, 2})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -56,6 +56,12 @@ struct RaceSummary {
     float worstHeight = 0.0f;
     float worstMaxHeight = 0.0f;
     int worstTookBranch = 0;
+    int playerFirst = 0;  // the player heads the ranking at the end
+    int playerLanded = 0; // the race ended "won"
+    int knockOuts = 0;
+    int feverStarts = 0;
+    int catchups = 0;
+    int crownChanges = 0;
 };
 
 struct Job {
@@ -158,7 +164,13 @@ RaceSummary runRace(const TrackContent& track, const KartContent& karts, const S
         summary.ok = 1;
         summary.timedOut = report.timedOut ? 1 : 0;
         summary.karts = static_cast<int>(report.ranking.size());
+        summary.playerFirst = !report.ranking.empty() && report.ranking.front().isPlayer ? 1 : 0;
+        summary.playerLanded = report.result == "won" ? 1 : 0;
+        summary.knockOuts = static_cast<int>(report.knockOuts.size());
+        summary.feverStarts = report.feverStarts;
+        summary.crownChanges = static_cast<int>(report.crownHolders.size());
         for (const RaceReport::Kart& kart : report.ranking) {
+            summary.catchups += kart.catchups;
             summary.offFrames += kart.offSurfaceFrames;
             summary.kartsOff += kart.offSurfaceFrames > 0 ? 1 : 0;
             if (kart.offSurfaceFrames > summary.worstFrames) {
@@ -197,6 +209,12 @@ struct LevelTotals {
     int kartsOff = 0;
     int64_t offFrames = 0;
     int timeOuts = 0;
+    int playerFirst = 0;
+    int playerLanded = 0;
+    int knockOuts = 0;
+    int feverStarts = 0;
+    int catchups = 0;
+    int crownChanges = 0;
     Job worstJob;
     RaceSummary worst;
 };
@@ -307,6 +325,12 @@ int sweep(int argc, char** argv) {
         level.kartsOff += race.kartsOff;
         level.offFrames += race.offFrames;
         level.timeOuts += race.timedOut;
+        level.playerFirst += race.playerFirst;
+        level.playerLanded += race.playerLanded;
+        level.knockOuts += race.knockOuts;
+        level.feverStarts += race.feverStarts;
+        level.catchups += race.catchups;
+        level.crownChanges += race.crownChanges;
         if (race.worstFrames > level.worst.worstFrames) {
             level.worst = race;
             level.worstJob = jobs[i];
@@ -319,6 +343,7 @@ int sweep(int argc, char** argv) {
     std::printf("seeds %llu-%llu, stage %d\n", static_cast<unsigned long long>(options.firstSeed),
                 static_cast<unsigned long long>(options.lastSeed), options.stage);
     bool allRan = true;
+    LevelTotals all;
     for (const auto& [index, level] : totals) {
         allRan = allRan && level.failed == 0;
         std::printf("level %d %-8s races %d, kart-races %d, off-surface kart-frames %lld in %d kart-races, "
@@ -328,7 +353,19 @@ int sweep(int argc, char** argv) {
         if (level.worst.worstFrames > 0) {
             std::printf("  worst: %s\n", describeWorst(level.worstJob, level.worst).c_str());
         }
+        const int ran = std::max(1, level.races - level.failed);
+        std::printf("  player first %d (%.1f %%), landed %d; per race: knock-outs %.2f, fever starts %.2f, "
+                    "catch-ups %.2f, crown changes %.2f\n",
+                    level.playerFirst, 100.0 * level.playerFirst / ran, level.playerLanded,
+                    static_cast<double>(level.knockOuts) / ran, static_cast<double>(level.feverStarts) / ran,
+                    static_cast<double>(level.catchups) / ran, static_cast<double>(level.crownChanges) / ran);
+        all.races += ran;
+        all.playerFirst += level.playerFirst;
+        all.knockOuts += level.knockOuts;
     }
+    std::printf("all levels: races %d, player first %d (%.1f %%), knock-outs per race %.2f\n", all.races,
+                all.playerFirst, 100.0 * all.playerFirst / std::max(1, all.races),
+                static_cast<double>(all.knockOuts) / std::max(1, all.races));
     return allRan ? 0 : 1;
 }
 

@@ -133,8 +133,8 @@ float Cart::keptVerticalSpeed(const Vec3& horizontal) const {
 }
 
 void Cart::SetForward(const Vec3& forward, std::optional<Vec3> up) {
-    turnBodyToward(forward);
     if (!cartVisuals) {
+        turnBodyToward(forward);
         return;
     }
     SceneNode& visuals = cartVisuals->node();
@@ -148,6 +148,9 @@ void Cart::SetForward(const Vec3& forward, std::optional<Vec3> up) {
             visuals.setRotation(Quat::fromToRotation(Vec3::forward(), blended.normalized()));
         }
     }
+    // The collider turns with what the player sees. Turned at once to the requested heading, it
+    // would swing ahead of the smoothed looks and shove a kart alongside that the looks never touch.
+    turnBodyToward(visuals.forward());
 }
 
 void Cart::turnBodyToward(const Vec3& heading) {
@@ -156,8 +159,8 @@ void Cart::turnBodyToward(const Vec3& heading) {
     }
     // The body's rotation is locked, so without this its collider would keep lying along world z
     // whichever way the kart drives: across the track where it runs along x, a kart would be as wide
-    // as it is long and shove a kart driving beside it off the edge. The collider takes the requested
-    // heading at once (only the looks are smoothed) and only its yaw: it stays level on the ground.
+    // as it is long and shove a kart driving beside it off the edge. Only the yaw: the collider stays
+    // level on the ground.
     const Vec3 flat(heading.x, 0.0f, heading.z);
     if (flat.lengthSquared() <= 1e-10f) {
         return;
@@ -261,6 +264,7 @@ void Cart::FeverBoost(float strengthMultiplier, float duration) {
     if (activeFeverBoost) {
         activeFeverBoost.stop();
     }
+    ++feverBoostCount_;
     activeFeverBoost = startTask(ApplyFeverBoost(strengthMultiplier, duration));
 }
 
@@ -269,7 +273,8 @@ FrameTask Cart::ApplyFeverBoost(float strengthMultiplier, float duration) {
     if (player != nullptr && strengthMultiplier > 0.0f) {
         player->engineThrustersActive = true;
         player->feverModeActive = true;
-        // Thruster sound, fever effects and the camera's fever field of view start here.
+        // The camera takes its fever field of view; the thruster sound and fever effects start here.
+        PlayerCartController::EventOnBoost.invoke(true, true);
     }
     const float length = duration == -1.0f ? boostDuration : duration;
     float elapsed = -time().frameSeconds();
@@ -280,6 +285,9 @@ FrameTask Cart::ApplyFeverBoost(float strengthMultiplier, float duration) {
     }
     accelerationAdditions = 0.0f;
     if (player != nullptr) {
+        if (strengthMultiplier > 0.0f) {
+            PlayerCartController::EventOnBoost.invoke(false, false);
+        }
         player->feverModeActive = false;
     }
 }

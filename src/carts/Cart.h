@@ -103,6 +103,8 @@ public:
 
     bool boostRunning() const { return activeBoost.running(); }
     bool feverBoostRunning() const { return activeFeverBoost.running(); }
+    // Fever boosts started on this kart, restarts included.
+    int feverBoostCount() const { return feverBoostCount_; }
     bool gliderToggleRunning() const { return activeGliderToggle.running(); }
 
 private:
@@ -115,7 +117,8 @@ private:
     // The vertical speed gravity leaves the kart with this step: the body's own, except that a kart
     // standing on the track rises no faster than the surface under it asks for `horizontal`.
     float keptVerticalSpeed(const Vec3& horizontal) const;
-    // Turns the body, and with it the collider, about the vertical to face `heading`.
+    // Turns the body, and with it the collider, about the vertical to face `heading`; the visuals keep
+    // their placement.
     void turnBodyToward(const Vec3& heading);
     // Normalised time of a profile; a zero-length effect reads the end of its curve.
     static float profileTime(float elapsed, float duration);
@@ -126,6 +129,7 @@ private:
     TweenHandle m_KillScaleTween;
     TweenHandle m_FlattenScaleTween;
     mutable Ref<CartController> _cartController;
+    int feverBoostCount_ = 0;
 };
 
 } // namespace kr

@@ -334,6 +334,12 @@ void CartController::SetActiveTrackSpline(SplinePath* spline) {
         return;
     }
     adoptTrackSpline(*spline);
+    if (isActive && cart && cart->body) {
+        // Switched between physics steps (by a junction's volume, say), the kart would otherwise be
+        // ranked for a frame by its progress on the track it left, against the others' on theirs.
+        activeTrackSample = spline->project(cart->body->position(), 0.0, 1.0);
+        updateTrackProgress();
+    }
 }
 
 void CartController::adoptTrackSpline(SplinePath& spline) {

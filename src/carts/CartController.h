@@ -15,6 +15,7 @@
 namespace kr {
 
 class Cart;
+struct FeverKillData;
 class IItemsHolder;
 struct ItemData;
 class SplineHelper;
@@ -49,7 +50,7 @@ public:
     float landingDuration = 0.0f; // seconds of slow-down after the landing contact
     TaskHandle landingRoutine;
     Ref<IItemsHolder> m_ItemsHolder;
-    // The knock-out tuning (m_FeverKillData) joins here with the knock-outs.
+    std::shared_ptr<const FeverKillData> m_FeverKillData; // the growth variant's knock-out tuning
 
     void onCreate() override;
     void onBegin() override {}

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/ManagerInterface.h"
+#include "platform/core/CallbackList.h"
 
 namespace kr {
 
 class Cart;
+class CartController;
 class PlayerCartController;
 
 // The race roster as the karts see it: a new kart body reports in, the landing takes the next
@@ -24,6 +26,15 @@ public:
     virtual void SetPlayerFinishPlacing(int placing) = 0;
     // The kart at the head of the roster's ranked list.
     virtual Cart* LeadingCart() const = 0;
+
+    // An opponent leaves the race, knocked out or flattened: it stops being ranked, the knock-out
+    // counts, and the knock-out list is raised.
+    virtual void KillOpponent(CartController& opponent) = 0;
+    // Knock-outs of this race so far, and the list raised on each (the count already raised).
+    virtual int PlayerKills() const = 0;
+    virtual CallbackList<>& OpponentKilled() = 0;
+    // The kart ranked directly behind the player; null when the player is last or not racing.
+    virtual Cart* CartBehindPlayer() const = 0;
 };
 
 } // namespace kr

@@ -1,8 +1,10 @@
 #include "carts/PlayerCartController.h"
 
 #include "carts/Cart.h"
+#include "carts/FeverKillData.h"
 #include "carts/ICartRoster.h"
 #include "carts/IInput.h"
+#include "carts/IKnockOutTarget.h"
 #include "core/ABTestManager.h"
 #include "core/GameState.h"
 #include "core/IHapticFeedback.h"
@@ -22,6 +24,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
 #include "platform/spline/SplinePath.h"
+#include "platform/tween/TweenManager.h"
 #include "track/TrackJunction.h"
 
 #include <algorithm>
@@ -72,8 +75,15 @@ void PlayerCartController::onBegin() {
         activeTrackSample = start;
         placeTrackFrame(start);
     }
-    // GameState::OnCartUpgradePurchased (the upgrade burst) and CartManager::OnOpponentKill (the
-    // knock-out reactions) are subscribed here by the kart looks and the knock-outs.
+    if (ICartRoster* roster = ICartRoster::Instance()) {
+        Ref<PlayerCartController> self(this);
+        roster->OpponentKilled().add([self] {
+            if (PlayerCartController* live = self.get()) {
+                live->OnOpponentKill();
+            }
+        });
+    }
+    // GameState::OnCartUpgradePurchased (the upgrade burst) is subscribed here by the kart looks.
     // The thruster source's volume is read into defaultEngineThrusterVolume here once audio exists.
 }
 
@@ -534,6 +544,154 @@ void PlayerCartController::Revive() {
     GameState::SetGameState(EGameState::InGame);
     ForceUpdateTrackPosition();
     anchorSteeringAt(cartRelativeTrackPosition.x);
+}
+
+} // namespace kr
+
+namespace kr {
+namespace {
+
+constexpr float kNeverKnockOutBehindDegrees = 160.0f; // a ram from further behind than this does nothing
+constexpr float kFrontalBumpDegrees = 35.0f;          // a soft ram this close ahead slows the rammer
+constexpr float kBumpSlowDownSeconds = 0.75f;
+constexpr float kGrowthKillDelaySeconds = 0.3f; // real time: the growth follows the burst
+
+bool kartGrowth() {
+    const ABTestManager* ab = ABTestManager::Instance();
+    return ab != nullptr && ab->KartGrowth();
+}
+
+const FeverKillData& feverKillData(const std::shared_ptr<const FeverKillData>& authored) {
+    static const FeverKillData kDefaults;
+    return authored != nullptr ? *authored : kDefaults;
+}
+
+} // namespace
+
+void PlayerCartController::OnOpponentCollision(const Contact& contact) {
+    // A kart already out of the race (squashed by this very touch) is no knock-out a second time.
+    if (!isActive || contact.other == nullptr || !cart || !cart->body ||
+        contact.other->object().layer() == PhysicsLayers::OutOfRace) {
+        return;
+    }
+    IKnockOutTarget* opponent = contact.other->object().getComponentInParent<IKnockOutTarget>();
+    if (opponent == nullptr) {
+        return;
+    }
+    const Vec3 own = cart->body->position();
+    const PhysicsBody* theirs = contact.other->attachedBody();
+    const Vec3 opponentPosition = theirs != nullptr ? theirs->position() : contact.other->node().position();
+    const Vec3 p = contact.points.empty() ? opponentPosition : contact.points.front().position;
+    const Vec3 burst = p + (p - own).normalized() * 0.7f + Vec3::up() * 0.5f;
+    const int kills = ICartRoster::Instance() != nullptr ? ICartRoster::Instance()->PlayerKills() : 0;
+    const FeverKillData& growth = feverKillData(m_FeverKillData);
+
+    if (kartGrowth() && m_IsFeverMode) {
+        opponent->KillBounce(currentSteeringVelocity,
+                             growth.killFeverKickForceFactor * static_cast<float>(kills) + 1.0f);
+        OpponentKillVFX(burst);
+        return;
+    }
+    const float a = Vec3::angle(trackFrameRotation().rotate(Vec3::forward()), opponentPosition - own);
+    const bool hardEnough = std::fabs(currentSteeringVelocity) >= killHorizontalSpeed || feverModeActive;
+    if (a < kNeverKnockOutBehindDegrees && hardEnough) {
+        const ABTestManager* ab = ABTestManager::Instance();
+        if (ab != nullptr && ab->ShowKillingOnBoarding()) {
+            if (IRaceHud* hud = IRaceHud::Instance()) {
+                hud->CheckKillTutorial();
+            }
+        }
+        const float factor =
+            kartGrowth() ? growth.killKickForceFactor * static_cast<float>(kills) + 1.0f : 1.0f;
+        // The roster has counted the knock-out and run OnOpponentKill before this returns.
+        opponent->KillBounce(currentSteeringVelocity, factor);
+        OpponentKillVFX(burst);
+    } else if (a < kFrontalBumpDegrees) {
+        cart->Boost(-1.0f, kBumpSlowDownSeconds, true);
+    }
+}
+
+void PlayerCartController::OpponentKillVFX(const Vec3& position) {
+    if (!killBounceVFX || !cart || !cart->cartVisuals) {
+        return;
+    }
+    InstantiateOptions at;
+    at.position = position;
+    at.rotation = Quat::identity();
+    // The effect plays as it is enabled; it rides along with the kart from where it burst.
+    SceneObject& effect = scene().instantiate(killBounceVFX, nullptr, at);
+    effect.node().setParent(&cart->cartVisuals->node(), true);
+}
+
+void PlayerCartController::OnOpponentKill() {
+    RequestHaptic(EHapticKind::HeavyImpact);
+    PlaySound("Hit_Opponent");
+    PlaySound("Crash");
+    CountMission(EMissionType::KILL, 1.0f);
+    if (kartGrowth()) {
+        growthVariantKill();
+    } else {
+        FeverCheck();
+    }
+}
+
+void PlayerCartController::FeverCheck() {
+    const ICartRoster* roster = ICartRoster::Instance();
+    const int kills = roster != nullptr ? roster->PlayerKills() : 0;
+    if (kills > 0 && kills % 3 == 0 && cart) {
+        cart->FeverBoost(feverModeSpeedMltpl, feverModeDuration);
+    }
+}
+
+void PlayerCartController::growthVariantKill() {
+    Ref<PlayerCartController> self(this);
+    TweenManager::of(engine()).delayedCall(
+        kGrowthKillDelaySeconds,
+        [self] {
+            PlayerCartController* live = self.get();
+            if (live == nullptr || live->m_IsFeverMode) {
+                return;
+            }
+            const FeverKillData& growth = feverKillData(live->m_FeverKillData);
+            live->m_KillCount += 1;
+            if (live->m_KillCount == growth.killCount) {
+                live->ProcessFeverMode();
+            } else if (live->cart) {
+                live->cart->IncreaseVisualScale(growth.killScaleFactor);
+            }
+        },
+        true);
+}
+
+void PlayerCartController::ProcessFeverMode() {
+    SetIsFeverMode(true);
+    const FeverKillData& growth = feverKillData(m_FeverKillData);
+    Ref<PlayerCartController> self(this);
+    const float shrink = growth.killFeverScaleFactor;
+    TweenManager::of(engine()).delayedCall(
+        feverModeDuration,
+        [self, shrink] {
+            PlayerCartController* live = self.get();
+            if (live == nullptr) {
+                return;
+            }
+            if (live->cart) {
+                live->cart->IncreaseVisualScale(-shrink);
+            }
+            live->m_KillCount = 0;
+            live->SetIsFeverMode(false);
+        },
+        true);
+    if (cart) {
+        cart->FeverBoost(feverModeSpeedMltpl, feverModeDuration);
+        cart->IncreaseVisualScale(growth.killFeverScaleFactor);
+        cart->ShowFever();
+    }
+}
+
+void PlayerCartController::SetIsFeverMode(bool fever) {
+    m_IsFeverMode = fever;
+    EventOnFeverMode.invoke(fever);
 }
 
 } // namespace kr

@@ -62,7 +62,7 @@ public:
     float glidingGravity = 0.0f;             // sink speed of a fan glide, units per second
     float glidingDefaultVelocity = 0.0f;     // forward speed of a fan glide, units per second
     bool endGlideActive = false;             // the current glide is the finish glide
-    bool feverModeActive = false;
+    bool feverModeActive = false; // the fever boost runs: every ram knocks out, nothing slows the kart
 
     // Glide steering and attitude.
     float glidingStrength = 0.0f;                 // degrees of heading per world unit of pointer travel
@@ -80,6 +80,12 @@ public:
     float glidingFallingGravity = 0.0f;           // sink speed of the finish glide with the glider closed
     Template confetti;                            // burst at the finish, attached to the visuals
     float landingMultiplier = 0.0f;               // what the finish landing gave the air coins; 0 before it
+
+    // Knock-outs and fever.
+    float killHorizontalSpeed = 0.0f; // smallest |currentSteeringVelocity| that makes a ram a knock-out
+    Template killBounceVFX;           // the knock-out burst
+    float feverModeDuration = 0.0f;   // seconds of the fever boost
+    float feverModeSpeedMltpl = 0.0f; // strength multiplier of the fever boost
 
     // Process-wide, emptied when the player's controller goes: the race camera listens here, so
     // the kart code never needs to know the camera.
@@ -124,6 +130,15 @@ public:
     // Back on the track after a knock-out, near where the kart left it.
     void Revive();
 
+    // Wired to the kart's contact relay: a ram that knocks the opponent out, a frontal bump that
+    // slows this kart, or nothing.
+    void OnOpponentCollision(const Contact& contact);
+    // Every opponent leaving the race (rammed or flattened): haptics, sounds, the mission, fever.
+    void OnOpponentKill();
+    // The growth variant's fever state.
+    bool IsOnFeverMode() const { return m_IsFeverMode; }
+    int killCount() const { return m_KillCount; }
+
     // Whether the glider of the running glide is open (the finish glider follows the pointer).
     bool gliderOpened() const { return gliderOpened_; }
 
@@ -151,7 +166,16 @@ private:
     // The landing evaluation found nothing to judge by; the race ends as a plain landing anyway.
     void finishWithoutResult();
 
+    void FeverCheck();
+    void ProcessFeverMode();
+    void OpponentKillVFX(const Vec3& position);
+    // Fires EventOnFeverMode with the new state.
+    void SetIsFeverMode(bool fever);
+    void growthVariantKill();
+
     TaskHandle glideRoutine_;
+    int m_KillCount = 0;        // knock-outs toward the growth variant's fever
+    bool m_IsFeverMode = false; // the growth variant's fever
     bool gliderOpened_ = false;
 };
 

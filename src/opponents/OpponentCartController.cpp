@@ -5,6 +5,8 @@
 #include "carts/PlayerCartController.h"
 #include "core/ABTestManager.h"
 #include "core/GameState.h"
+#include "core/IRaceCamera.h"
+#include "core/IRaceHud.h"
 #include "core/LevelController.h"
 #include "platform/core/PerlinNoise.h"
 #include "platform/core/Random.h"
@@ -19,6 +21,9 @@
 #include "platform/spline/SplinePath.h"
 #include "track/RacingUtilityController.h"
 #include "track/TrackJunction.h"
+
+#include <cmath>
+#include <limits>
 
 namespace kr {
 namespace {
@@ -168,8 +173,8 @@ FrameTask OpponentCartController::DoGlide(bool finishGlide) {
     cart->body->setUseGravity(false);
     isGliding = true;
     isFinishGlide = finishGlide;
-    // A running catch-up routine is stopped here once catch-up exists; isCatchingUp and the extra
-    // acceleration are left as they are.
+    // isCatchingUp and the extra acceleration stay as they are: the fade never runs.
+    activePlayerCatchup_.stop();
 
     // The jump is the player's, scaled to this kart's finish-jump height.
     const ICartRoster* roster = ICartRoster::Instance();
@@ -288,8 +293,185 @@ void OpponentCartController::OnTrackCollisionEnter(const Contact& contact) {
 }
 
 void OpponentCartController::PlayerCatchup(bool forceCatchup) {
-    (void)forceCatchup;
-    // The rubber-banding (teleport behind the player, boost until ahead, fade) starts here.
+    if (activeTrackSample.percent > catchupMaxTrackPercentRemaining) {
+        return;
+    }
+    if (forceCatchup) {
+        startCatchup(true);
+        return;
+    }
+    const ABTestManager* ab = ABTestManager::Instance();
+    const bool newBehavior = ab != nullptr && ab->NewEnemyBehavior();
+    const bool improved = ab != nullptr && ab->ImprovedAI();
+    if ((!newBehavior && !improved) || randomCatchupTriggered_ || isCatchingUp) {
+        return;
+    }
+    const float p = newBehavior ? randomCatchupProbability
+                                : (AIDifficulty != nullptr ? AIDifficulty->randomCatchupProbability : 0.0f);
+    if (p >= Random::global().value()) {
+        startCatchup(false);
+    }
+    randomCatchupTriggered_ = true;
+}
+
+void OpponentCartController::startCatchup(bool forceCatchup) {
+    activePlayerCatchup_.stop();
+    ++catchupsStarted_;
+    activePlayerCatchup_ = startTask(DoPlayerCatchup(forceCatchup));
+}
+
+FrameTask OpponentCartController::DoPlayerCatchup(bool forceCatchup) {
+    isCatchingUp = true;
+    const ICartRoster* roster = ICartRoster::Instance();
+    const PlayerCartController* player = roster != nullptr ? roster->PlayerCart() : nullptr;
+    const SplinePath* spline = trackSpline.get();
+    // Percents of two different tracks say nothing about who is behind: on a branch beside the
+    // player's track the jump would land the kart anywhere along its own, ahead of the player too.
+    if (player != nullptr && spline != nullptr && cart && player->trackSpline.get() == spline) {
+        const double behind = player->activeTrackSample.percent - catchupCheatJumpPlayerPercentOffset;
+        if (behind > activeTrackSample.percent) {
+            cart->SetPosition(spline->evaluatePosition(behind) + Vec3{0.0f, 0.5f, 0.0f});
+        }
+    }
+    co_await seconds(forceCatchup ? catchupDelay : catchupDelay * 0.25f);
+    const float lead = Random::global().range(catchupLeadMaxLead.x, catchupLeadMaxLead.y);
+
+    while (true) {
+        player = roster != nullptr ? roster->PlayerCart() : nullptr;
+        const Cart* theirs = player != nullptr ? player->cart.get() : nullptr;
+        if (theirs == nullptr || !cart || !cart->body || !theirs->body) {
+            break;
+        }
+        const float dt = time().frameSeconds();
+        cart->accelerationAdditions =
+            mathf::lerp(cart->accelerationAdditions,
+                        catchupAccelerationMultiplier * theirs->acceleration - cart->acceleration, 4.0f * dt);
+        const bool ahead = activeTrackSample.percent > player->activeTrackSample.percent &&
+                           Vec3::distance(cart->body->position(), theirs->body->position()) >= lead;
+        co_await nextFrame();
+        if (ahead) {
+            break;
+        }
+    }
+
+    // A geometric decay: long after it stops showing, isCatchingUp is still set.
+    while (cart) {
+        if (std::fabs(cart->accelerationAdditions) < 8.0f * std::numeric_limits<float>::denorm_min()) {
+            break;
+        }
+        cart->accelerationAdditions = mathf::lerp(cart->accelerationAdditions, 0.0f, time().frameSeconds());
+        co_await nextFrame();
+    }
+    isCatchingUp = false;
+}
+
+void OpponentCartController::OnPlayerTriggerEnter(Collider& col) {
+    if (col.object().getComponentInParent<PlayerCartController>() != nullptr) {
+        isNearPlayer = true;
+    }
+}
+
+void OpponentCartController::OnPlayerTriggerExit(Collider& col) {
+    const auto* player = col.object().getComponentInParent<PlayerCartController>();
+    if (player == nullptr) {
+        return;
+    }
+    isNearPlayer = false;
+    if (player->activeTrackSample.percent > activeTrackSample.percent) {
+        randomCatchupTriggered_ = false; // passed: the next change of places may roll again
+    }
+}
+
+void OpponentCartController::leaveRaceLayer() {
+    object().setLayer(PhysicsLayers::OutOfRace);
+    if (cart && cart->body) {
+        // Bullet filters a body by its first solid collider's layer.
+        for (Collider* collider : cart->body->colliders()) {
+            collider->object().setLayer(PhysicsLayers::OutOfRace);
+        }
+    }
+}
+
+void OpponentCartController::KillBounce(float direction, float _ForceFactor) {
+    leaveRaceLayer();
+    const float s = direction < 0.0f ? -1.0f : 1.0f;
+    const Quat R = activeTrackSample.rotation;
+    const Vec3 D = R.rotate({killBounceDirection.x * s, killBounceDirection.y, killBounceDirection.z});
+    const Vec3 E{D.x, 0.0f, D.z};
+    startTask(DoKillBounce(s, E, _ForceFactor));
+    SetControllerActive(false);
+
+    GameState* game = GameState::Instance();
+    const float reward =
+        game != nullptr ? game->AddCoins(static_cast<float>(game->opponentKillCoinAmount), true) : 0.0f;
+    IRaceCamera* camera = IRaceCamera::Instance();
+    if (IRaceHud* hud = IRaceHud::Instance()) {
+        // Beside the kart toward where it flies: 2 units on a 9:16 portrait screen, more on wider ones.
+        Vec3 screen;
+        if (camera != nullptr && cart) {
+            const float reach = 2.0f * (camera->Aspect() / 0.5625f);
+            screen = camera->WorldToScreenPoint(cart->BodyPosition() + D.normalized() * reach);
+        }
+        hud->OnOpponentKill(screen, reward);
+    }
+    if (camera != nullptr) {
+        startTask(camera->CameraBop());
+    }
+
+    const bool wasCatchingUp = isCatchingUp;
+    ICartRoster* roster = ICartRoster::Instance();
+    if (roster == nullptr) {
+        return;
+    }
+    roster->KillOpponent(*this);
+    if (!wasCatchingUp) {
+        return;
+    }
+    // The catch-up passes on to the kart now directly behind the player.
+    const Cart* behind = roster->CartBehindPlayer();
+    if (auto* next =
+            behind != nullptr ? dynamic_cast<OpponentCartController*>(behind->cartController()) : nullptr) {
+        next->PlayerCatchup(true);
+    }
+}
+
+FrameTask OpponentCartController::DoKillBounce(float directionSign, Vec3 dir, float _ForceFactor) {
+    const float d = killBounceDuration;
+    float t = -time().frameSeconds();
+    while (t < d && cart) {
+        t += time().frameSeconds();
+        const Vec3 f =
+            Vec3::lerp(killBounceVelocitySlopeStart, killBounceVelocitySlopeEnd, d > 0.0f ? t / d : 1.0f);
+        const Vec3 local{f.x * directionSign * killBounceStrength * _ForceFactor, f.y * killBounceStrength,
+                         f.z * cart->acceleration};
+        // The track frame of this step's projection: it is still refreshed while the kart flies.
+        const Vec3 v = activeTrackSample.rotation.rotate(local) + dir * 0.5f;
+        cart->SetVelocity(v, false);
+        cart->SetForward(v);
+        co_await nextFrame();
+    }
+}
+
+void OpponentCartController::Flatten() {
+    if (!cart) {
+        return;
+    }
+    leaveRaceLayer();
+    const float a = cart->acceleration;
+    cart->acceleration = a * 0.6f;
+    Ref<OpponentCartController> self(this);
+    cart->OnFlatten([self, a] {
+        OpponentCartController* live = self.get();
+        if (live == nullptr) {
+            return;
+        }
+        if (live->cart) {
+            live->cart->acceleration = a;
+        }
+        if (ICartRoster* roster = ICartRoster::Instance()) {
+            roster->KillOpponent(*live);
+        }
+    });
 }
 
 } // namespace kr

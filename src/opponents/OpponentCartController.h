@@ -1,6 +1,7 @@
 #pragma once
 
 #include "carts/CartController.h"
+#include "carts/IKnockOutTarget.h"
 #include "opponents/AIDifficulty.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
@@ -17,9 +18,12 @@ namespace kr {
 // track it follows (or the shortcut it jumped onto) until it touches a track again; the finish ramp
 // throws it up too, and the frame step then homes it onto a random point around the landing target.
 //
-// Waypoint steering, catch-up and knock-backs build on this class; PlayerCatchup is where the
-// roster's catch-up nudge arrives.
-class OpponentCartController : public CartController {
+// Catch-up: when the roster or the crown asks, the kart may jump to a fixed distance behind the player,
+// then gets extra speed tied to the player's until it leads the player by a random distance, and the
+// extra fades out. Knock-outs: a ram flings the kart sideways off the track on a shaped velocity
+// profile, pays the knock-out coins and drops the kart from the roster; flattening squashes it and
+// drops it too. Waypoint steering builds on this class.
+class OpponentCartController : public CartController, public IKnockOutTarget {
 public:
     Vec2 startAdvantage;             // percent range of the main track to start at
     Vec2 acceleration;               // range of the kart's cruise speed, units per second
@@ -36,7 +40,22 @@ public:
     Vec3 glidingTarget;       // where a fan glide comes down
     Vec3 finishGlidingTarget; // where the finish glide comes down
     bool isCatchingUp = false;
-    bool isNearPlayer = false;
+    bool isNearPlayer = false; // the player's kart is inside the proximity volume
+
+    // Catch-up tuning.
+    float randomCatchupProbability = 0.0f;        // chance of an unforced catch-up (NewEnemyBehavior)
+    float catchupDelay = 0.0f;                    // seconds from the start to the boost (a quarter unforced)
+    float catchupMaxTrackPercentRemaining = 0.0f; // no catch-up beyond this percent of the kart's track
+    float catchupCheatJumpPlayerPercentOffset = 0.0f; // further behind the player than this: jump to it
+    float catchupAccelerationMultiplier = 0.0f;       // factor on the player's cruise speed during the boost
+    Vec2 catchupLeadMaxLead;                          // units of lead over the player that end the boost
+
+    // Knock-back tuning: x sideways (mirrored to the side of the ram), y up, z along the track.
+    float killBounceStrength = 0.0f; // units per second at a profile factor of 1, sideways and up
+    Vec3 killBounceDirection;        // initial push, in the track's frame
+    float killBounceDuration = 0.0f; // seconds
+    Vec3 killBounceVelocitySlopeStart;
+    Vec3 killBounceVelocitySlopeEnd;
 
     void onCreate() override;
     void onBegin() override;
@@ -50,9 +69,20 @@ public:
     // Wired to the kart's contact relay: touching a track ends a glide onto that track's spline.
     void OnTrackCollisionEnter(const Contact& contact);
 
-    // The roster asks opponents behind the player to catch up when the player's place changes; the
-    // catch-up itself arrives with the rubber-banding. Virtual so a test can watch the calls.
+    // Unforced: the roster's nudge when the player's place changes, a roll in the enemy-behaviour
+    // cohorts. Forced: the crown (the player took the lead) and a knock-out's hand-off; it replaces a
+    // running catch-up. Virtual so a test can watch the calls.
     virtual void PlayerCatchup(bool forceCatchup);
+    // Wired to the proximity volume's trigger relay.
+    void OnPlayerTriggerEnter(Collider& col);
+    void OnPlayerTriggerExit(Collider& col);
+    bool randomCatchupTriggered() const { return randomCatchupTriggered_; }
+    bool catchupRunning() const { return activePlayerCatchup_.running(); }
+    int catchupsStarted() const { return catchupsStarted_; }
+
+    void KillBounce(float direction, float _ForceFactor) override;
+    // Squashed, slowed for the squash, then out of the race while it drives on.
+    void Flatten();
 
     float activeSteeringVolatility() const { return activeSteeringVolatility_; }
     float steeringSeed() const { return steeringSeed_; }
@@ -66,6 +96,11 @@ public:
 
 private:
     FrameTask DoGlide(bool finishGlide);
+    FrameTask DoPlayerCatchup(bool forceCatchup);
+    FrameTask DoKillBounce(float directionSign, Vec3 dir, float _ForceFactor);
+    // Layer 9: out of the race, through the other karts.
+    void leaveRaceLayer();
+    void startCatchup(bool forceCatchup);
     // Subscribed to OnFinishGlideStart: picks the landing spot around the landing target.
     void OnFinishGlideStarted();
     // Where a fan glide comes down: about the glide line's reach along the track the kart follows, or
@@ -84,6 +119,9 @@ private:
     float resetDefaultSteeringOffset_ = 0.0f;
     double previousTrackPercent_ = 0.0;
     float lastSteering_ = 0.0f;
+    bool randomCatchupTriggered_ = false; // rolled since the player last passed this kart
+    TaskHandle activePlayerCatchup_;
+    int catchupsStarted_ = 0;
 };
 
 } // namespace kr

@@ -287,6 +287,23 @@ void CameraController::ToggleGliding(bool active) {
     activeCameraOffset_ = glidingOffset;
 }
 
+Vec3 CameraController::WorldToScreenPoint(const Vec3& world) const {
+    const Camera* cam = camera.get();
+    return cam != nullptr ? cam->worldToScreenPoint(world) : Vec3::zero();
+}
+
+float CameraController::Aspect() const {
+    const Camera* cam = camera.get();
+    return cam != nullptr ? cam->aspect() : 0.5625f;
+}
+
+Vec2 CameraController::ScreenSize() const {
+    const Camera* cam = camera.get();
+    return cam != nullptr
+               ? Vec2(static_cast<float>(cam->pixelWidth()), static_cast<float>(cam->pixelHeight()))
+               : Vec2(540.0f, 960.0f);
+}
+
 FrameTask CameraController::CameraBop() {
     return FieldOfViewPunch(Ref<CameraController>(this));
 }

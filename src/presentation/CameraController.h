@@ -78,6 +78,9 @@ public:
     FrameTask CameraBop() override;
     void OnLandingPad(const Vec3& _PlayerPos, std::function<void()> _OnComplete) override;
     void SetPlayerFinished(bool finished) override { playerFinished = finished; }
+    Vec3 WorldToScreenPoint(const Vec3& world) const override;
+    float Aspect() const override;
+    Vec2 ScreenSize() const override;
 
     // Read-only views of the private state, for the kart body, the HUD and tests.
     const Vec3& activeCameraOffset() const { return activeCameraOffset_; }

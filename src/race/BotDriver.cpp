@@ -116,30 +116,9 @@ float BotDriver::chooseOffset(const PlayerCartController& player) {
             }
         }
     }
-    if (!aim.has_value()) {
-        if (const CartManager* roster = CartManager::Instance()) {
-            const Vec3 me = kart->body->position();
-            float best = settings_.ramReachAhead;
-            for (const Ref<OpponentCartController>& ref : roster->opponentCarts) {
-                const OpponentCartController* opponent = ref.get();
-                const Cart* theirs = opponent != nullptr ? opponent->cart.get() : nullptr;
-                if (theirs == nullptr || !theirs->body || !opponent->isActive) {
-                    continue;
-                }
-                // A kart on the other side of a fork is out of reach: chasing it drives over the edge.
-                if (opponent->trackSpline.get() != player.trackSpline.get()) {
-                    continue;
-                }
-                const Vec3 offset = theirs->body->position() - me;
-                const float ahead = Vec3::dot(offset, player.activeTrackSample.forward);
-                const float lateral = lateralIn(player.activeTrackSample, theirs->body->position());
-                if (ahead > 1.0f && ahead < best &&
-                    std::fabs(lateral - player.cartRelativeTrackPosition.x) < settings_.ramReachSideways) {
-                    best = ahead;
-                    aim = lateral;
-                }
-            }
-        }
+    // A player who can ram does: the knock-out pays and counts toward fever.
+    if (const std::optional<float> ram = ramOffset(player, clamp)) {
+        aim = ram;
     }
     float want = mathf::clamp(aim.value_or(0.0f), -clamp, clamp);
     for (const float obstacle : obstacles) {
@@ -154,6 +133,53 @@ float BotDriver::chooseOffset(const PlayerCartController& player) {
         want = mathf::clamp(want, -clamp, clamp);
     }
     return want;
+}
+
+std::optional<float> BotDriver::ramOffset(const PlayerCartController& player, float clamp) const {
+    const CartManager* roster = CartManager::Instance();
+    const Cart* kart = player.cart.get();
+    if (roster == nullptr || kart == nullptr || !kart->body) {
+        return std::nullopt;
+    }
+    // Near the finish ramp the bot lines up for its glide instead: a ram there leaves it swerving
+    // at the launch, from where the best pad may be out of reach.
+    const SplinePath* main = CartController::mainTrack();
+    if (main != nullptr && player.trackSpline.get() == main &&
+        (1.0 - player.activeTrackSample.percent) * main->length() < settings_.finishLineUpDistance) {
+        return std::nullopt;
+    }
+    const Vec3 me = kart->body->position();
+    const float mine = player.cartRelativeTrackPosition.x;
+    std::optional<float> aim;
+    float nearest = settings_.ramReachAhead;
+    for (const Ref<OpponentCartController>& ref : roster->opponentCarts) {
+        const OpponentCartController* opponent = ref.get();
+        const Cart* theirs = opponent != nullptr ? opponent->cart.get() : nullptr;
+        if (theirs == nullptr || !theirs->body || !opponent->isActive || opponent->isGliding) {
+            continue;
+        }
+        // A kart on the other side of a fork is out of reach: chasing it drives over the edge.
+        if (opponent->trackSpline.get() != player.trackSpline.get()) {
+            continue;
+        }
+        const Vec3 offset = theirs->body->position() - me;
+        const float ahead = Vec3::dot(offset, player.activeTrackSample.forward);
+        const float lateral = lateralIn(player.activeTrackSample, theirs->body->position());
+        const float across = lateral - mine;
+        if (ahead < -settings_.ramReachBehind || ahead > nearest ||
+            std::fabs(across) > settings_.ramReachSideways) {
+            continue;
+        }
+        // Through the kart from this side; one dead ahead is taken on the side with more room.
+        const float side = std::fabs(across) > 0.3f ? mathf::sign(across) : (lateral > 0.0f ? -1.0f : 1.0f);
+        const float wanted = lateral + side * settings_.ramOvershoot;
+        if (std::fabs(wanted) > clamp + settings_.ramOvershoot * 0.5f) {
+            continue; // pinned against the edge: no room left to swerve through it
+        }
+        nearest = std::max(ahead, 0.0f);
+        aim = wanted;
+    }
+    return aim;
 }
 
 void BotDriver::fillGlide(InputState& state, const PlayerCartController& player) {

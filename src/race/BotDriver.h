@@ -5,6 +5,7 @@
 #include "race/BotGlidePilot.h"
 
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace kr {
@@ -16,8 +17,8 @@ struct InputState;
 
 // Plays the player with the pointer, the way a sensible player would: it holds the finger down and
 // drags so that the kart's target offset goes where it wants the kart. It follows the track, keeps
-// clear of slowing obstacles ahead, aims for boost pads, coins and item boxes, steers into opponents
-// it can reach, and takes about half of the open junctions (a draw from the game's generator per
+// clear of slowing obstacles ahead, rams opponents it can reach and otherwise aims for boost pads,
+// coins and item boxes, and takes about half of the open junctions (a draw from the game's generator per
 // junction). A drag that would leave the screen stops at its edge; the finger lifts and touches down
 // at the centre again for the next stroke. In the air it flies the glide (BotGlidePilot): straight on
 // over a fan, toward the best pad it can reach in the finish glide.
@@ -30,9 +31,14 @@ public:
         float lookAheadDistance = 70.0f; // units of track ahead that the bot plans for
         float obstacleClearance = 4.0f;  // units of lateral distance kept from a slowing obstacle
         float ramReachAhead = 12.0f;     // units: an opponent closer ahead than this can be rammed
+        float ramReachBehind = 1.5f;     // units: so can one this far behind, still alongside
         float ramReachSideways = 5.0f;   // units of lateral distance the bot will steer for a ram
-        float edgeMarginPixels = 40.0f;  // the finger lifts and touches again this close to an edge
-        float junctionChance = 0.5f;     // share of open junctions the bot takes
+        // Units past the opponent's line the bot aims: still swerving hard when they touch, the ram
+        // knocks the opponent out instead of merely bumping into it.
+        float ramOvershoot = 3.5f;
+        float finishLineUpDistance = 150.0f; // units before the end of the main track without rams
+        float edgeMarginPixels = 40.0f; // the finger lifts and touches again this close to an edge
+        float junctionChance = 0.5f;    // share of open junctions the bot takes
     };
 
     BotDriver() = default;
@@ -52,6 +58,8 @@ private:
     };
 
     float chooseOffset(const PlayerCartController& player);
+    // Where to steer to ram the nearest opponent within reach, if there is one.
+    std::optional<float> ramOffset(const PlayerCartController& player, float clamp) const;
     const std::vector<Landmark>& landmarksOn(const SplinePath& track);
     bool wantsJunction(const PlayerCartController& player);
     void fillGlide(InputState& state, const PlayerCartController& player);

@@ -9,11 +9,14 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/spline/SplinePath.h"
+#include "race/CartManager.h"
 #include "track/RacingUtilityController.h"
 #include "track/SplineHelper.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace kr {
 namespace {
@@ -48,6 +51,59 @@ float padTop(const LandingPad& pad) {
 // speed times that time past where it touched down.
 float slideAfterTouchdown(const PlayerCartController& player, float speed) {
     return speed * player.landingDuration * 0.5f;
+}
+
+// Horizontal distance from `point` to the segment from `a` to `b`.
+float distanceToSegment(const Vec3& point, const Vec3& a, const Vec3& b) {
+    const Vec2 ab{b.x - a.x, b.z - a.z};
+    const Vec2 ap{point.x - a.x, point.z - a.z};
+    const float length2 = ab.x * ab.x + ab.y * ab.y;
+    const float t = length2 > 0.0f ? mathf::clamp01((ap.x * ab.x + ap.y * ab.y) / length2) : 0.0f;
+    return std::hypot(ap.x - ab.x * t, ap.y - ab.y * t);
+}
+
+// Where on the pad to come to rest: its middle, unless a kart that landed earlier stands on the
+// slide there, then whichever of the middle and two spots toward the pad's sides keeps the slide
+// farthest from the parked karts. Against a parked kart the slide would end short of the pad.
+Vec3 restingSpot(const LandingPad& pad, const PlayerCartController& player, float slide) {
+    constexpr float kClearance = 3.0f; // units between centres: karts side by side, and a little
+    const SceneNode& node = pad.object().node();
+    const BoxCollider* box = pad.object().getComponent<BoxCollider>();
+    const float across = box != nullptr ? box->size().x * node.lossyScale().x * 0.3f : 0.0f;
+    std::vector<Vec3> parked;
+    if (const CartManager* roster = CartManager::Instance()) {
+        for (const Ref<Cart>& ref : roster->activeCarts) {
+            const Cart* kart = ref.get();
+            const CartController* controller = kart != nullptr ? kart->cartController() : nullptr;
+            if (controller != nullptr && controller != &player && controller->landingStarted() && kart->body) {
+                parked.push_back(kart->body->position());
+            }
+        }
+    }
+    const Vec3 from = player.cart->body->position();
+    const auto clearance = [&](const Vec3& spot) {
+        const Vec3 toward = Vec3(spot.x - from.x, 0.0f, spot.z - from.z).normalized();
+        const Vec3 touchdown = spot - toward * (slide + kClearance);
+        float nearest = std::numeric_limits<float>::max();
+        for (const Vec3& other : parked) {
+            nearest = std::min(nearest, distanceToSegment(other, touchdown, spot + toward * kClearance));
+        }
+        return nearest;
+    };
+    const Vec3 middle = node.position();
+    Vec3 best = middle;
+    float bestClearance = clearance(middle);
+    if (bestClearance >= kClearance) {
+        return middle;
+    }
+    for (const float side : {-1.0f, 1.0f}) {
+        const Vec3 spot = middle + node.right() * (side * across);
+        if (const float c = clearance(spot); c > bestClearance) {
+            best = spot;
+            bestClearance = c;
+        }
+    }
+    return best;
 }
 
 } // namespace
@@ -138,10 +194,10 @@ BotGlidePilot::Hand BotGlidePilot::fly(const PlayerCartController& player) {
     if (pad == nullptr) {
         return hand; // no pads: glide on open and let the lane take the kart
     }
-    const Vec3 aim = pad->object().node().position();
-    hand.pointerWorldX = pointerToward(player, aim);
     const float height = from.y - padTop(*pad);
     const float speed = std::max(std::hypot(cart->body->velocity().x, cart->body->velocity().z), 1e-3f);
+    const Vec3 aim = restingSpot(*pad, player, slideAfterTouchdown(player, speed));
+    hand.pointerWorldX = pointerToward(player, aim);
     const float distance = horizontalDistance(from, aim) - slideAfterTouchdown(player, speed);
     // The sink that would bring the kart to rest on the pad's middle: sinking slower than that carries
     // it past, so the glider shuts; faster, it falls short, so the glider opens.

@@ -11,6 +11,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "race/Crown.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,7 +61,9 @@ void CartManager::OnDestroySpecific() {
 void CartManager::OnPreGame() {
     SpawnCarts();
     ApplySpeedUpgrade();
-    // The leader's crown is created from crownTemplate here.
+    if (crownTemplate) {
+        crown = scene().instantiate(crownTemplate).getComponent<Crown>();
+    }
 }
 
 void CartManager::OnGameStart() {
@@ -165,7 +168,9 @@ void CartManager::Rank() {
         activeCarts.end());
     std::sort(activeCarts.begin(), activeCarts.end(),
               [](const Ref<Cart>& a, const Ref<Cart>& b) { return progressOf(a) > progressOf(b); });
-    // Crown: crown->SetTarget(activeCarts[0]) plugs in here.
+    if (Crown* leaderCrown = crown.get(); leaderCrown != nullptr && !activeCarts.empty()) {
+        leaderCrown->SetTarget(activeCarts.front().get());
+    }
 
     const ABTestManager* ab = ABTestManager::Instance();
     const bool nudge = ab != nullptr && (ab->NewEnemyBehavior() || ab->MediumEnemyDifficulty());
@@ -189,7 +194,12 @@ void CartManager::Rank() {
     player->playerPlacement = k;
 }
 
-void CartManager::KillOpponent(OpponentCartController& opponent) {
+void CartManager::KillOpponent(CartController& controller) {
+    auto* knockedOut = dynamic_cast<OpponentCartController*>(&controller);
+    if (knockedOut == nullptr) {
+        return;
+    }
+    OpponentCartController& opponent = *knockedOut;
     opponentCarts.erase(
         std::remove_if(opponentCarts.begin(), opponentCarts.end(),
                        [&opponent](const Ref<OpponentCartController>& o) { return o.get() == &opponent; }),
@@ -203,6 +213,20 @@ void CartManager::KillOpponent(OpponentCartController& opponent) {
     if (kart != nullptr) {
         killedOpponents.emplace_back(kart);
     }
+}
+
+} // namespace kr
+
+namespace kr {
+
+Cart* CartManager::CartBehindPlayer() const {
+    const PlayerCartController* player = playerCart.get();
+    for (size_t i = 0; player != nullptr && i + 1 < activeCarts.size(); ++i) {
+        if (controllerOf(activeCarts[i]) == player) {
+            return activeCarts[i + 1].get();
+        }
+    }
+    return nullptr;
 }
 
 } // namespace kr

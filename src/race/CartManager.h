@@ -14,6 +14,7 @@
 namespace kr {
 
 class Cart;
+class Crown;
 class OpponentCartController;
 class PlayerCartController;
 
@@ -41,7 +42,8 @@ public:
     std::vector<Ref<Cart>> killedOpponents;
     int finishedActors = 0;
     int playerFinishPlacing = 1;
-    // The leader's crown (crownTemplate, crown) joins here.
+    Template crownTemplate;
+    Ref<Crown> crown; // created in PreGame
 
     void onCreate() override;
     void onFrame() override;
@@ -56,7 +58,11 @@ public:
     Cart* LeadingCart() const override { return activeCarts.empty() ? nullptr : activeCarts.front().get(); }
     void ToggleCartsActive(bool active, bool forceKinematic);
     void ApplySpeedUpgrade();
-    void KillOpponent(OpponentCartController& opponent);
+    // Leaves everything but opponents alone.
+    void KillOpponent(CartController& opponent) override;
+    int PlayerKills() const override { return playerKills; }
+    CallbackList<>& OpponentKilled() override { return OnOpponentKill; }
+    Cart* CartBehindPlayer() const override;
 
     // The record every opponent gets: index ceil((n - 1) * 0.8), the product in single precision.
     static int DifficultyIndex(int recordCount);

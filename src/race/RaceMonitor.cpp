@@ -13,6 +13,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/spline/SplinePath.h"
 #include "race/CartManager.h"
+#include "race/Crown.h"
 #include "track/RacingUtilityController.h"
 #include "track/SplineHelper.h"
 #include "track/UtilityTally.h"
@@ -164,6 +165,7 @@ void RaceMonitor::afterFrame() {
         watchKart(kart);
         countGlides(kart);
     }
+    followKnockOuts();
     checkRanking();
 }
 
@@ -180,6 +182,35 @@ void RaceMonitor::watchFinishFlight(Watched& kart) {
         advanced_ = true;
     }
     kart.positionPastEnd = position;
+}
+
+RaceMonitor::Watched* RaceMonitor::watchedFor(const Cart* cart) {
+    const auto found =
+        std::find_if(karts_.begin(), karts_.end(), [cart](const Watched& w) { return w.cart.get() == cart; });
+    return found != karts_.end() ? &*found : nullptr;
+}
+
+void RaceMonitor::followKnockOuts() {
+    const CartManager* roster = CartManager::Instance();
+    if (roster == nullptr) {
+        return;
+    }
+    // The crown's wearer, from the release on (its first wearer, given before, counts from then).
+    const Crown* crown = roster->crown.get();
+    const Cart* holder = crown != nullptr ? crown->target() : nullptr;
+    if (holder != nullptr && holder != crownHolder_) {
+        crownHolder_ = holder;
+        if (const Watched* wearer = watchedFor(holder)) {
+            crownHolders_.push_back({now_ - releaseTime_, wearer->result.name});
+        }
+    }
+    for (; knockOutsSeen_ < roster->killedOpponents.size(); ++knockOutsSeen_) {
+        Watched* victim = watchedFor(roster->killedOpponents[knockOutsSeen_].get());
+        if (victim != nullptr) {
+            victim->result.knockedOut = true;
+            knockOuts_.push_back({now_ - releaseTime_, victim->result.name});
+        }
+    }
 }
 
 void RaceMonitor::watchKart(Watched& kart) {
@@ -339,11 +370,19 @@ RaceReport RaceMonitor::report() const {
     for (const EGameState state : *states_) {
         report.gameStates.emplace_back(ToString(state));
     }
+    report.knockOuts = knockOuts_;
+    report.crownHolders = crownHolders_;
     for (const Watched* kart : order) {
         RaceReport::Kart entry = kart->result;
         const Cart* cart = kart->cart.get();
         const CartController* controller = cart != nullptr ? cart->cartController() : nullptr;
         entry.trackProgress = controller != nullptr ? controller->trackProgress : 0.0f;
+        if (const auto* opponent = dynamic_cast<const OpponentCartController*>(controller)) {
+            entry.catchups = opponent->catchupsStarted();
+        }
+        if (entry.isPlayer && cart != nullptr) {
+            report.feverStarts = cart->feverBoostCount();
+        }
         report.ranking.push_back(entry);
     }
     return report;

@@ -66,6 +66,8 @@ private:
     void checkRanking();
     void followGameState();
     void countGlides(Watched& kart);
+    void followKnockOuts();
+    Watched* watchedFor(const Cart* cart);
 
     Engine* engine_;
     Settings settings_;
@@ -87,6 +89,10 @@ private:
     int storedLevel_ = -1;
     std::map<std::string, int> utilitiesTouched_;
     std::map<std::string, int> playerUtilitiesTouched_;
+    size_t knockOutsSeen_ = 0;
+    std::vector<RaceReport::KnockOut> knockOuts_;
+    std::vector<RaceReport::CrownHolder> crownHolders_;
+    const Cart* crownHolder_ = nullptr;
 };
 
 } // namespace kr

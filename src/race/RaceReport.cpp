@@ -9,7 +9,7 @@ namespace kr {
 
 bool RaceReport::everyKartReachedEnd() const {
     return !ranking.empty() &&
-           std::all_of(ranking.begin(), ranking.end(), [](const Kart& k) { return k.reachedEnd; });
+           std::all_of(ranking.begin(), ranking.end(), [](const Kart& k) { return k.reachedEnd || k.knockedOut; });
 }
 
 std::string RaceReport::stateHashHex() const {
@@ -36,6 +36,17 @@ std::string RaceReport::toJson() const {
     root["utilitiesTouched"] = utilitiesTouched;
     root["playerUtilitiesTouched"] = playerUtilitiesTouched;
     root["gameStates"] = gameStates;
+    nlohmann::ordered_json knocked = nlohmann::ordered_json::array();
+    for (const KnockOut& k : knockOuts) {
+        knocked.push_back({{"atSeconds", k.atSeconds}, {"victim", k.victim}});
+    }
+    root["knockOuts"] = std::move(knocked);
+    root["feverStarts"] = feverStarts;
+    nlohmann::ordered_json crown = nlohmann::ordered_json::array();
+    for (const CrownHolder& c : crownHolders) {
+        crown.push_back({{"fromSeconds", c.fromSeconds}, {"kart", c.kart}});
+    }
+    root["crownHolders"] = std::move(crown);
     nlohmann::ordered_json karts = nlohmann::ordered_json::array();
     for (const Kart& kart : ranking) {
         nlohmann::ordered_json entry;
@@ -54,6 +65,8 @@ std::string RaceReport::toJson() const {
         entry["glides"] = kart.glides;
         entry["finishGlide"] = kart.finishGlide;
         entry["landed"] = kart.landed;
+        entry["knockedOut"] = kart.knockedOut;
+        entry["catchups"] = kart.catchups;
         if (kart.offSurfaceFrames > 0) {
             entry["firstOffSurface"] = {{"percent", kart.firstOffSurfacePercent},
                                         {"lateral", kart.firstOffSurfaceLateral},

@@ -15,12 +15,13 @@ struct RaceReport {
         std::string name; // "opponent-<n>" or "player"
         bool isPlayer = false;
         float trackProgress = 0.0f;
-        bool reachedEnd = false;          // reached the end of the main track
-        double reachedAtSeconds = -1.0;   // race time (from the release) when it did
-        bool tookBranch = false;          // drove a secondary track on the way
-        double boostedSeconds = 0.0;      // racing time with a speed-up running (boost pads, fever)
-        double slowedSeconds = 0.0;       // racing time with a slow-down running (slowing obstacles)
-        int offSurfaceFrames = 0;         // racing frames, glides aside, off the track: no surface under it, or beside it
+        bool reachedEnd = false;        // reached the end of the main track
+        double reachedAtSeconds = -1.0; // race time (from the release) when it did
+        bool tookBranch = false;        // drove a secondary track on the way
+        double boostedSeconds = 0.0;    // racing time with a speed-up running (boost pads, fever)
+        double slowedSeconds = 0.0;     // racing time with a slow-down running (slowing obstacles)
+        int offSurfaceFrames =
+            0; // racing frames, glides aside, off the track: no surface under it, or beside it
         float maxHeightAboveTrack = 0.0f; // units, over the racing frames
         float maxLateralOffset = 0.0f;    // units from the followed track's centre line, either side
         // Where the kart first lost the surface, when it did: percent of the track it followed,
@@ -32,6 +33,16 @@ struct RaceReport {
         int glides = 0;           // glides begun: fans on the way, then the finish glide
         bool finishGlide = false; // left the finish ramp in its glide
         bool landed = false;      // started its landing on the finish lane
+        bool knockedOut = false;  // left the race, rammed or flattened
+        int catchups = 0;         // catch-ups started (forced or rolled)
+    };
+    struct KnockOut {
+        double atSeconds = 0.0; // race time
+        std::string victim;     // the kart's name
+    };
+    struct CrownHolder {
+        double fromSeconds = 0.0; // race time the crown came to the kart
+        std::string kart;
     };
 
     uint64_t seed = 0;
@@ -55,8 +66,12 @@ struct RaceReport {
     // the player alone.
     std::map<std::string, int> utilitiesTouched;
     std::map<std::string, int> playerUtilitiesTouched;
-    std::vector<std::string> gameStates; // every state entered, in order, from the race scene's first
+    std::vector<std::string> gameStates;   // every state entered, in order, from the race scene's first
+    std::vector<KnockOut> knockOuts;       // in the order they happened
+    int feverStarts = 0;                   // fever boosts the player's kart started, restarts included
+    std::vector<CrownHolder> crownHolders; // every change of hands, the first wearer included
 
+    // Every kart that stayed in the race reached the end; the knocked-out ones left it on the way.
     bool everyKartReachedEnd() const;
     std::string stateHashHex() const;
     std::string toJson() const;

@@ -97,5 +97,30 @@ TEST_F(BotDriverTest, BotSteersAroundSlowingObstaclesAndThroughBoostPads) {
     EXPECT_GE(dodged + boosts, 4);
 }
 
+TEST_F(BotDriverTest, BotRamsASlowerOpponentAheadHardEnoughToKnockItOut) {
+    // Steering merely onto the opponent's line would end in a gentle bump that slows the bot down.
+    for (const float side : {-1.0f, 1.0f}) {
+        SCOPED_TRACE(side < 0.0f ? "opponent on the left" : "opponent on the right");
+        restart();
+        KartContent content = simpleKarts();
+        content.roster.opponentCount = 1;
+        content.opponent.acceleration = {15.0f, 15.0f};
+        content.opponent.steeringMultiplier = 0.0f;
+        content.opponent.steeringClamp = 0.0f;
+        buildRace(ScenarioLevel{}, content);
+        Input::of(engine()).setSource(std::make_shared<BotDriver>());
+        startRace();
+        OpponentCartController& opponent = *roster().opponentCarts.front();
+        const PathSample at = player().activeTrackSample;
+        opponent.cart->SetPosition(at.position + at.forward * 8.0f + at.right * (2.5f * side) +
+                                   Vec3::up() * 0.5f);
+        for (int frame = 0; frame < 180 && roster().playerKills == 0; ++frame) {
+            runFrames(1);
+        }
+        EXPECT_EQ(roster().playerKills, 1);
+        EXPECT_EQ(player().cart->accelerationAdditions, 0.0f); // not slowed by a bump
+    }
+}
+
 } // namespace
 } // namespace kr::test

@@ -1,6 +1,10 @@
 #include "KartFixture.h"
 
 #include "platform/math/Quat.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
+#include "platform/render/MeshRenderer.h"
+#include "track/CollisionEvent.h"
 
 #include <cmath>
 
@@ -9,6 +13,23 @@ namespace {
 
 class CartBodyTest : public KartTest {
 protected:
+    // How far the kart's model reaches to the right and to the left of its body centre, over every
+    // vertex it draws, across `heading`.
+    static std::pair<float, float> lateralReach(const Cart& cart, const Vec3& heading) {
+        const Vec3 right = Vec3::cross(Vec3::up(), heading);
+        float toRight = -1e9f;
+        float toLeft = 1e9f;
+        for (MeshRenderer* r : cart.cartBase->getComponentsInChildren<MeshRenderer>()) {
+            const Mat4 toWorld = r->node().localToWorld();
+            for (const Vec3& p : r->mesh()->positions) {
+                const float d = Vec3::dot(toWorld.transformPoint(p) - cart.body->position(), right);
+                toRight = std::max(toRight, d);
+                toLeft = std::min(toLeft, d);
+            }
+        }
+        return {toRight, toLeft};
+    }
+
     // A driven kart: body and controller active, one frame run so frame time is known.
     template <typename Controller = OpponentCartController>
     Cart& drivenKart(const KartContent& content = simpleKarts()) {
@@ -127,6 +148,17 @@ TEST_F(CartBodyTest, PlayerSlowDownHasNoEffectDuringFeverAndWorksOutsideIt) {
     EXPECT_FLOAT_EQ(cart.accelerationAdditions, 0.0f);
 }
 
+TEST_F(CartBodyTest, TheFeverBoostAsksTheCameraForItsFeverViewAndGivesItBackAtTheEnd) {
+    Cart& cart = drivenKart<PlayerCartController>();
+    std::vector<std::pair<bool, bool>> asked; // (a speed-up started, in fever)
+    PlayerCartController::EventOnBoost.add(
+        [&asked](bool started, bool fever) { asked.emplace_back(started, fever); });
+    cart.FeverBoost(1.0f, 0.5f);
+    EXPECT_EQ(asked, (std::vector<std::pair<bool, bool>>{{true, true}}));
+    runFrames(40);
+    EXPECT_EQ(asked, (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}}));
+}
+
 TEST_F(CartBodyTest, RocketHitWhileStunnedIsIgnoredAndTheInitialSpeedComesBack) {
     Cart& cart = drivenKart();
     cart.acceleration = 30.0f;
@@ -225,7 +257,8 @@ TEST_F(CartBodyTest, GrowingAgainCompletesTheRunningGrowthFirst) {
 }
 
 TEST_F(CartBodyTest, KartsDrivingSideBySideKeepTheirLinesWhicheverWayTheTrackRuns) {
-    // Two units apart centre to centre: clear of each other's sides, but closer than a kart is long.
+    // Two units apart centre to centre: clear of each other's sides (1.92 wide), but closer than a
+    // kart is long.
     const Vec3 headings[] = {
         {0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 1.0f}, {0.5f, 0.0f, -1.0f}};
     for (const Vec3& direction : headings) {
@@ -236,6 +269,11 @@ TEST_F(CartBodyTest, KartsDrivingSideBySideKeepTheirLinesWhicheverWayTheTrackRun
         Cart& other = loneKart<OpponentCartController>();
         left.SetPosition({0.0f, 0.6f, 0.0f});
         other.SetPosition(right * 2.0f + Vec3{0.0f, 0.6f, 0.0f});
+        // Already facing the way they drive: two karts swinging round together side by side would
+        // sweep into each other.
+        for (Cart* cart : {&left, &other}) {
+            cart->cartVisuals->node().setRotation(Quat::lookRotation(heading, Vec3::up()));
+        }
         for (int frame = 0; frame < 40; ++frame) {
             for (Cart* cart : {&left, &other}) {
                 cart->SetForward(heading);
@@ -251,6 +289,49 @@ TEST_F(CartBodyTest, KartsDrivingSideBySideKeepTheirLinesWhicheverWayTheTrackRun
             // The kart still looks where it drives.
             EXPECT_GT(Vec3::dot(cart->cartVisuals->node().forward(), heading), 0.999f);
         }
+    }
+}
+
+TEST_F(CartBodyTest, KartsSideBySideTouchExactlyWhereTheirModelsDo) {
+    for (const float degrees : {0.0f, 35.0f, 90.0f, 200.0f}) {
+        // Centre distances 3 cm inside and 3 cm outside the one at which the two models meet.
+        for (const float apart : {-0.03f, 0.03f}) {
+            SCOPED_TRACE(::testing::Message() << "heading " << degrees << ", models " << apart << " apart");
+            restart();
+            const Vec3 heading = Quat::angleAxis(degrees, Vec3::up()).rotate(Vec3::forward());
+            const Vec3 right = Vec3::cross(Vec3::up(), heading);
+            Cart& left = loneKart<OpponentCartController>();
+            Cart& other = loneKart<OpponentCartController>();
+            for (Cart* cart : {&left, &other}) {
+                cart->cartVisuals->node().setRotation(Quat::lookRotation(heading, Vec3::up()));
+                cart->SetForward(heading);
+            }
+            left.SetPosition({0.0f, 0.52f, 0.0f});
+            const float meet = lateralReach(left, heading).first - lateralReach(other, heading).second;
+            other.SetPosition(left.body->position() + right * (meet + apart));
+            int touches = 0;
+            left.object().getComponent<CollisionEvent>()->EOnContactEnter.add([&](const Contact& contact) {
+                touches += contact.other->object().getComponentInParent<Cart>() == &other ? 1 : 0;
+            });
+            runFrames(3);
+            EXPECT_EQ(touches > 0, apart < 0.0f);
+        }
+    }
+}
+
+TEST_F(CartBodyTest, TheColliderTurnsWithTheKartsLooksNotAheadOfThem) {
+    // A full swing of the steering asks for 44 degrees at once; the looks follow at their own rate.
+    Cart& cart = drivenKart();
+    const Vec3 wanted = Quat::angleAxis(44.0f, Vec3::up()).rotate(Vec3::forward());
+    for (int frame = 0; frame < 30; ++frame) {
+        cart.SetForward(wanted);
+        const Vec3 looks = cart.cartVisuals->node().forward();
+        SCOPED_TRACE(frame);
+        EXPECT_LT(Vec3::angle(Vec3(looks.x, 0.0f, looks.z), cart.node().forward()), 0.05f);
+        if (frame == 0) {
+            EXPECT_GT(Vec3::angle(looks, wanted), 20.0f);
+        }
+        runFrames(1);
     }
 }
 

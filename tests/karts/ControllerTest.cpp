@@ -85,6 +85,20 @@ TEST_F(ControllerTest, ProgressOnTheMainTrackNearTheEndAndOnABranch) {
     EXPECT_LT(player().trackProgress, 0.5f / 1.25f);
 }
 
+TEST_F(ControllerTest, AKartSwitchedBetweenPhysicsStepsIsMeasuredOnItsNewTrackAtOnce) {
+    // A junction's volume switches karts after the physics step, before the roster ranks them.
+    parkPlayerAt(mainTrack(), 0.4, -3.0f);
+    runFrames(1);
+    const float onMain = player().trackProgress;
+    player().SetActiveTrackSpline(&branch());
+    const Vec3 at = player().cart->body->position();
+    const SplineHelper& helper = *branch().object().getComponent<SplineHelper>();
+    EXPECT_NEAR(player().activeTrackSample.percent, branch().project(at).percent, 1e-9);
+    EXPECT_NEAR(player().trackProgress, helper.GetPercentTotal(at) / population().totalTrackLengthPercent,
+                1e-5f);
+    EXPECT_GT(std::fabs(player().trackProgress - onMain), 1e-3f);
+}
+
 TEST_F(ControllerTest, AKartAtTheEndOfABranchRejoinsTheTrackItRunsInto) {
     parkPlayerAt(branch(), 0.9995);
     runFrames(1);

@@ -27,7 +27,7 @@ void expectSoundRace(const RaceReport& report, size_t karts) {
     EXPECT_EQ(report.rankingMismatchFrames, 0);
     for (const RaceReport::Kart& kart : report.ranking) {
         SCOPED_TRACE(kart.name);
-        EXPECT_TRUE(kart.reachedEnd);
+        EXPECT_TRUE(kart.reachedEnd || kart.knockedOut);
         EXPECT_EQ(kart.offSurfaceFrames, 0);
     }
 }
@@ -60,6 +60,29 @@ TEST_F(HeadlessRaceTest, BotRaceOnAHillyCurvedTrackWithABranchKeepsEveryKartOnTh
     // Some karts drove the branch and came back from it to the end.
     EXPECT_TRUE(std::any_of(report.ranking.begin(), report.ranking.end(),
                             [](const RaceReport::Kart& k) { return k.tookBranch && k.reachedEnd; }));
+}
+
+TEST_F(HeadlessRaceTest, TheReportNamesTheKnockedOutAndRanksThemAfterTheKartsStillRacing) {
+    const RaceReport report = scenarioRace(7);
+    ASSERT_FALSE(report.knockOuts.empty());
+    size_t racing = 0;
+    for (const RaceReport::Kart& kart : report.ranking) {
+        racing += kart.knockedOut ? 0 : 1;
+    }
+    for (size_t i = 0; i < report.ranking.size(); ++i) {
+        SCOPED_TRACE(report.ranking[i].name);
+        EXPECT_EQ(report.ranking[i].knockedOut, i >= racing);
+    }
+    EXPECT_EQ(report.ranking.size() - racing, report.knockOuts.size());
+    for (size_t i = 0; i < report.knockOuts.size(); ++i) {
+        const std::string& victim = report.knockOuts[i].victim;
+        EXPECT_TRUE(std::any_of(report.ranking.begin() + static_cast<long>(racing), report.ranking.end(),
+                                [&](const RaceReport::Kart& k) { return k.name == victim; }));
+        if (i > 0) {
+            EXPECT_GE(report.knockOuts[i].atSeconds, report.knockOuts[i - 1].atSeconds);
+        }
+    }
+    EXPECT_EQ(report.feverStarts, static_cast<int>(report.knockOuts.size()) / 3);
 }
 
 TEST_F(HeadlessRaceTest, SameSeedGivesTheSameRaceAndAnotherSeedAnotherOne) {

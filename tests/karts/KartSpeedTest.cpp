@@ -24,6 +24,8 @@ TEST_F(KartSpeedTest, EveryKartCoversItsCruiseSpeedInUnitsPerSecondAlongTheTrack
         restart();
         KartContent karts = content;
         karts.roster.opponentCount = 2;
+        // Well clear of the player, who would be slowed by running into one.
+        karts.opponent.startAdvantage = {0.1f, 0.15f};
         buildRace(ScenarioLevel{}, karts);
         startRace();
         runFrames(30); // dropped onto the surface and up to speed

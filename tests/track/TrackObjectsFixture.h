@@ -4,13 +4,13 @@
 #include "core/IHapticFeedback.h"
 #include "core/IMissionCounter.h"
 #include "core/IRaceCamera.h"
-#include "support/QuietRaceHud.h"
 #include "core/ISoundPlayer.h"
 #include "core/IUserProgression.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
+#include "support/QuietRaceHud.h"
 #include "track/CartUtilityEffects.h"
 #include "track/ICartBody.h"
 #include "track/ITrackFollower.h"
@@ -107,6 +107,9 @@ public:
         co_return;
     }
     void OnLandingPad(const Vec3&, std::function<void()>) override {}
+    Vec3 WorldToScreenPoint(const Vec3& world) const override { return world; }
+    float Aspect() const override { return 0.5625f; }
+    Vec2 ScreenSize() const override { return {540.0f, 960.0f}; }
 };
 
 class RecordingHaptics : public Component, public IHapticFeedback {

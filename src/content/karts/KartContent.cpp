@@ -157,6 +157,63 @@ GlideTuning readGlide(const ContentReader& reader) {
     return glide;
 }
 
+KnockOutTuning readKnockOut(const ContentReader& reader) {
+    KnockOutTuning k;
+    k.killHorizontalSpeed = reader.get<float>("killHorizontalSpeed", k.killHorizontalSpeed, {0.0, 50.0});
+    k.feverModeDuration = reader.get<float>("feverModeDuration", k.feverModeDuration, {0.1, 30.0});
+    k.feverModeSpeedMltpl = reader.get<float>("feverModeSpeedMltpl", k.feverModeSpeedMltpl, {0.0, 10.0});
+    k.killBounceStrength = reader.get<float>("killBounceStrength", k.killBounceStrength, {0.0, 200.0});
+    k.killBounceDirection = reader.get<Vec3>("killBounceDirection", k.killBounceDirection, {-100.0, 100.0});
+    k.killBounceDuration = reader.get<float>("killBounceDuration", k.killBounceDuration, {0.01, 10.0});
+    k.killBounceVelocitySlopeStart =
+        reader.get<Vec3>("killBounceVelocitySlopeStart", k.killBounceVelocitySlopeStart, {-10.0, 10.0});
+    k.killBounceVelocitySlopeEnd =
+        reader.get<Vec3>("killBounceVelocitySlopeEnd", k.killBounceVelocitySlopeEnd, {-10.0, 10.0});
+    if (reader.has("growth")) {
+        const ContentReader growth = reader.object("growth");
+        FeverKillData& g = k.growth;
+        g.killCount = growth.get<int>("killCount", g.killCount, {1.0, 100.0});
+        g.killScaleFactor = growth.get<float>("killScaleFactor", g.killScaleFactor, {-10.0, 10.0});
+        g.killFeverScaleFactor =
+            growth.get<float>("killFeverScaleFactor", g.killFeverScaleFactor, {-10.0, 10.0});
+        g.killFeverKickForceFactor =
+            growth.get<float>("killFeverKickForceFactor", g.killFeverKickForceFactor, {0.0, 10.0});
+        g.killKickForceFactor = growth.get<float>("killKickForceFactor", g.killKickForceFactor, {0.0, 10.0});
+    }
+    return k;
+}
+
+CatchupTuning readCatchup(const ContentReader& reader) {
+    CatchupTuning c;
+    c.randomCatchupProbability =
+        reader.get<float>("randomCatchupProbability", c.randomCatchupProbability, {0.0, 1.0});
+    c.catchupDelay = reader.get<float>("catchupDelay", c.catchupDelay, {0.0, 30.0});
+    c.catchupMaxTrackPercentRemaining =
+        reader.get<float>("catchupMaxTrackPercentRemaining", c.catchupMaxTrackPercentRemaining, {0.0, 1.0});
+    c.catchupCheatJumpPlayerPercentOffset = reader.get<float>(
+        "catchupCheatJumpPlayerPercentOffset", c.catchupCheatJumpPlayerPercentOffset, {0.0, 1.0});
+    c.catchupAccelerationMultiplier =
+        reader.get<float>("catchupAccelerationMultiplier", c.catchupAccelerationMultiplier, {0.0, 10.0});
+    if (reader.has("catchupLeadMaxLead")) {
+        c.catchupLeadMaxLead = readRange(reader, "catchupLeadMaxLead", {0.0, 1000.0});
+    }
+    c.proximityRadius = reader.get<float>("proximityRadius", c.proximityRadius, {0.1, 100.0});
+    return c;
+}
+
+CrownTuning readCrown(const ContentReader& reader) {
+    CrownTuning c;
+    c.offset = reader.get<Vec3>("offset", c.offset, {-10.0, 10.0});
+    c.defaultHeightOffset = reader.get<float>("defaultHeightOffset", c.defaultHeightOffset, {0.0, 10.0});
+    c.playerHeightOffset = reader.get<float>("playerHeightOffset", c.playerHeightOffset, {0.0, 10.0});
+    c.playerScaleMultiplier =
+        reader.get<float>("playerScaleMultiplier", c.playerScaleMultiplier, {0.1, 10.0});
+    c.rotationSpeed = reader.get<float>("rotationSpeed", c.rotationSpeed, {-1000.0, 1000.0});
+    c.reassignDuration = reader.get<float>("reassignDuration", c.reassignDuration, {0.0, 10.0});
+    c.reassignScale = readCurve(reader, "reassignScale", c.reassignScale);
+    return c;
+}
+
 RosterTuning readRoster(const ContentReader& reader) {
     RosterTuning roster;
     roster.opponentCount = reader.get<int>("opponentCount", {0.0, 32.0});
@@ -215,6 +272,15 @@ ContentResult<KartContent> KartContent::read(const ContentReader& karts, const C
         content.opponent = readOpponent(root.object("opponent"));
         if (root.has("glide")) {
             content.glide = readGlide(root.object("glide"));
+        }
+        if (root.has("knockOut")) {
+            content.knockOut = readKnockOut(root.object("knockOut"));
+        }
+        if (root.has("catchup")) {
+            content.catchup = readCatchup(root.object("catchup"));
+        }
+        if (root.has("crown")) {
+            content.crown = readCrown(root.object("crown"));
         }
         content.roster = readRoster(root.object("roster"));
         if (auto error = root.finish()) {

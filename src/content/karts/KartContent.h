@@ -1,5 +1,6 @@
 #pragma once
 
+#include "carts/FeverKillData.h"
 #include "opponents/AIDifficulty.h"
 #include "platform/core/ContentResult.h"
 #include "platform/math/Color.h"
@@ -93,6 +94,42 @@ struct GlideTuning {
     float glidingFinishGravity = 7.0f; // finish glide sink with the glider open, [0, 200]
 };
 
+// Rams, fever and the opponents' fling (assets/karts.json "knockOut", optional).
+struct KnockOutTuning {
+    float killHorizontalSpeed = 1.5f; // units of lateral error a knock-out ram needs, [0, 50]
+    float feverModeDuration = 4.0f;   // seconds, [0.1, 30]
+    float feverModeSpeedMltpl = 1.0f; // strength of the fever boost, [0, 10]
+    // The fling: x sideways (to the side of the ram), y up, z along the track.
+    float killBounceStrength = 20.0f;            // units per second, [0, 200]
+    Vec3 killBounceDirection{10.0f, 4.0f, 0.0f}; // initial push, units per second x 2, [-100, 100] each
+    float killBounceDuration = 1.0f;             // seconds, [0.01, 10]
+    Vec3 killBounceVelocitySlopeStart{1.0f, 0.6f, 0.5f}; // profile factors at the start, [-10, 10] each
+    Vec3 killBounceVelocitySlopeEnd{0.2f, -0.5f, 0.2f};  // and at the end, [-10, 10] each
+    FeverKillData growth;                                // the growth variant ("growth", optional)
+};
+
+// The opponents' catch-up (assets/karts.json "catchup", optional).
+struct CatchupTuning {
+    float randomCatchupProbability = 0.3f;             // [0, 1]
+    float catchupDelay = 1.0f;                         // seconds, [0, 30]
+    float catchupMaxTrackPercentRemaining = 0.85f;     // [0, 1]
+    float catchupCheatJumpPlayerPercentOffset = 0.05f; // percent of the kart's track, [0, 1]
+    float catchupAccelerationMultiplier = 1.15f;       // [0, 10]
+    Vec2 catchupLeadMaxLead{4.0f, 12.0f};              // units, [0, 1000] each, minimum first
+    float proximityRadius = 6.0f;                      // units of the proximity volume, [0.1, 100]
+};
+
+// The leader's crown (assets/karts.json "crown", optional).
+struct CrownTuning {
+    Vec3 offset{0.0f, 2.0f, 0.0f};      // from the wearer's cartBase, units, [-10, 10] each (y is replaced)
+    float defaultHeightOffset = 2.0f;   // units over an opponent, [0, 10]
+    float playerHeightOffset = 2.6f;    // units over the player, [0, 10]
+    float playerScaleMultiplier = 1.4f; // [0.1, 10]
+    float rotationSpeed = 90.0f;        // degrees per second, [-1000, 1000]
+    float reassignDuration = 0.5f;      // seconds, [0, 10]
+    Curve reassignScale = Curve::linear(0.0f, 1.0f, 1.0f, 1.0f); // over normalised time
+};
+
 struct RosterTuning {
     int opponentCount = 5;         // [0, 32]
     float defaultGravity = -25.0f; // units per second squared along world up, [-200, 0]
@@ -104,6 +141,9 @@ struct KartContent {
     PlayerTuning player;
     OpponentTuning opponent;
     GlideTuning glide;
+    KnockOutTuning knockOut;
+    CatchupTuning catchup;
+    CrownTuning crown;
     RosterTuning roster;
     std::vector<std::shared_ptr<const AIDifficulty>> difficulties; // easiest first, 1 to 32
     std::string driverNames; // the opponents' names, one a line (driver_names.txt); empty: nameless

@@ -3,22 +3,119 @@
 #include "carts/ActorTag.h"
 #include "carts/Cart.h"
 #include "carts/PlayerCartController.h"
+#include "content/models/CrownModel.h"
 #include "content/models/KartModel.h"
 #include "content/models/TrackObjectModels.h"
 #include "opponents/OpponentCartController.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "race/Crown.h"
 #include "track/CollisionEvent.h"
+#include "track/TriggerEvent.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 
 namespace kr {
 namespace {
+
+// The opponents' proximity volumes sense the player's kart and nothing else: against the track's
+// mesh a trigger would cost a narrow-phase test every step.
+constexpr int kProximityLayer = 13;
+// Units of body height above an opponent from which a gliding player's kart squashes it.
+constexpr float kFlattenHeight = 0.6f;
+
+// A knocked-out kart flies through the field: layer 9 meets the track and the ground, never a kart.
+void configureKartLayers(PhysicsWorld& world) {
+    world.setLayersCollide(PhysicsLayers::OutOfRace, PhysicsLayers::Cart, false);
+    world.setLayersCollide(PhysicsLayers::OutOfRace, PhysicsLayers::OutOfRace, false);
+    world.setLayerName(kProximityLayer, "CartProximity");
+    for (int layer = 0; layer < PhysicsLayers::Count; ++layer) {
+        world.setLayersCollide(kProximityLayer, layer, layer == PhysicsLayers::Cart);
+    }
+}
+
+// Units above the ground where the kart's flanks begin and end: the band of the wheels' upper half
+// and the chassis. Below it the capsule alone meets the ground, so ramps and crests up to about
+// 16 degrees pass under the flanks' front and rear edges.
+constexpr float kFlankBottom = 0.45f;
+constexpr float kFlankTop = 0.7f;
+
+// Where the model reaches, in the kart root's frame, over every vertex it draws.
+struct ModelExtent {
+    Vec3 min{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+             std::numeric_limits<float>::max()};
+    Vec3 max{std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest(),
+             std::numeric_limits<float>::lowest()};
+};
+
+ModelExtent extentOf(const SceneObject& model, const SceneNode& frame) {
+    ModelExtent extent;
+    const Mat4 toFrame = frame.worldToLocal();
+    for (MeshRenderer* renderer : model.getComponentsInChildren<MeshRenderer>(true)) {
+        if (!renderer->mesh()) {
+            continue;
+        }
+        const Mat4 toRoot = toFrame * renderer->node().localToWorld();
+        for (const Vec3& p : renderer->mesh()->positions) {
+            const Vec3 at = toRoot.transformPoint(p);
+            extent.min = Vec3::min(extent.min, at);
+            extent.max = Vec3::max(extent.max, at);
+        }
+    }
+    return extent;
+}
+
+// The kart's flanks as solid as the model is wide and long, so karts touch where the player sees
+// them touch. The capsule under them stays the first collider: it rides the ground and names the
+// body's layer.
+void addFlanks(SceneObject& collider, const SceneObject& model, const SceneNode& root) {
+    const ModelExtent e = extentOf(model, root);
+    if (e.max.x < e.min.x) {
+        return; // nothing drawn to fit
+    }
+    const float ground = e.min.y;
+    const float top = std::min(e.max.y, ground + kFlankTop);
+    const Vec3 size{e.max.x - e.min.x, top - ground - kFlankBottom, e.max.z - e.min.z};
+    const Vec3 centre{(e.max.x + e.min.x) * 0.5f, ground + kFlankBottom + size.y * 0.5f,
+                      (e.max.z + e.min.z) * 0.5f};
+    collider.addComponent<BoxCollider>(size, centre);
+}
+
+// The knock-out burst: one puff of sparks as the copy is created.
+Template killBurstTemplate() {
+    return Template{"KillBounceVFX", [](SceneObject& root) {
+                        ParticleEffectSettings burst;
+                        burst.durationSeconds = 0.8f;
+                        burst.looping = false;
+                        burst.ratePerSecond = 0.0f;
+                        burst.bursts = {ParticleBurst{0.0f, 28}};
+                        burst.startSpeedMin = 4.0f;
+                        burst.startSpeedMax = 9.0f;
+                        burst.lifetimeMin = 0.35f;
+                        burst.lifetimeMax = 0.7f;
+                        burst.startSizeMin = 0.25f;
+                        burst.startSizeMax = 0.5f;
+                        burst.endSizeFactor = 0.2f;
+                        burst.colorOverLife = Gradient::withAlpha({{0.0f, Color(1.0f, 0.93f, 0.45f, 1.0f)},
+                                                                   {1.0f, Color(1.0f, 0.45f, 0.1f, 0.0f)}});
+                        burst.gravityModifier = 0.6f;
+                        burst.dragPerSecond = 1.5f;
+                        burst.spreadDegrees = 80.0f;
+                        burst.additive = true;
+                        root.addComponent<ParticleEffect>(burst);
+                    }};
+}
 
 SceneObject& child(SceneObject& parent, const std::string& name, const Vec3& localPosition = {}) {
     SceneObject& object = parent.scene().createObject(name, &parent.node());
@@ -43,6 +140,7 @@ void applyCart(Cart& cart, const CartTuning& tuning) {
 // The shared tree; returns the Cart so the caller can add its controller beside it.
 Cart& buildKart(SceneObject& root, const KartBodyTuning& body, const CartTuning& tuning, const KartLook& look,
                 const std::string& driverNames) {
+    configureKartLayers(PhysicsWorld::of(root.scene().engine()));
     root.setLayer(PhysicsLayers::Cart);
     PhysicsBody& physics = root.addComponent<PhysicsBody>();
     physics.setMass(body.mass);
@@ -58,6 +156,7 @@ Cart& buildKart(SceneObject& root, const KartBodyTuning& body, const CartTuning&
     SceneObject& visuals = child(root, "CartVisuals", body.visualsOffset);
     SceneObject& base = child(visuals, "CartBase");
     buildKartModel(base, look);
+    addFlanks(collider, base, root.node());
     SceneObject& glider = child(visuals, "Glider", {0.0f, body.colliderSize.y * 1.4f, 0.0f});
     buildGliderModel(glider, look);
     glider.setActive(false);
@@ -104,6 +203,8 @@ void applyPlayerGlide(PlayerCartController& controller, const GlideTuning& glide
     controller.glidingFallingGravity = glide.glidingFallingGravity;
 }
 
+void flattenUnderGlider(OpponentCartController& opponent, const Contact& contact);
+
 void wireContacts(SceneObject& root, CartController& controller) {
     CollisionEvent& contacts = root.addComponent<CollisionEvent>();
     Ref<CartController> target(&controller);
@@ -117,6 +218,7 @@ void wireContacts(SceneObject& root, CartController& controller) {
         contacts.EOnContactEnter.add([glider](const Contact& contact) {
             if (PlayerCartController* live = glider.get()) {
                 live->OnTrackCollisionEnter(contact);
+                live->OnOpponentCollision(contact);
             }
         });
     }
@@ -125,10 +227,58 @@ void wireContacts(SceneObject& root, CartController& controller) {
         contacts.EOnContactEnter.add([glider](const Contact& contact) {
             if (OpponentCartController* live = glider.get()) {
                 live->OnTrackCollisionEnter(contact);
+                flattenUnderGlider(*live, contact);
             }
         });
     }
-    // The player's opponent-contact handler (knock-outs) is wired to this relay as it arrives.
+}
+
+// The authored event that flattens an opponent: the player's kart coming down on top of it from a glide.
+void flattenUnderGlider(OpponentCartController& opponent, const Contact& contact) {
+    if (!opponent.isActive || contact.other == nullptr || !opponent.cart || !opponent.cart->body ||
+        opponent.object().layer() == PhysicsLayers::OutOfRace) {
+        return;
+    }
+    const auto* player = contact.other->object().getComponentInParent<PlayerCartController>();
+    if (player == nullptr || !player->isGliding || !player->cart || !player->cart->body) {
+        return;
+    }
+    if (player->cart->body->position().y - opponent.cart->body->position().y > kFlattenHeight) {
+        opponent.Flatten();
+    }
+}
+
+// The volume in which an opponent knows the player's kart is near (its catch-up side step).
+void addProximityVolume(SceneObject& root, OpponentCartController& controller, float radius) {
+    SceneObject& volume = child(root, "ProximityVolume");
+    volume.setLayer(kProximityLayer);
+    volume.addComponent<SphereCollider>(radius).setTrigger(true);
+    TriggerEvent& relay = volume.addComponent<TriggerEvent>();
+    Ref<OpponentCartController> target(&controller);
+    relay.EOnVolumeEnter.add([target](Collider& other) {
+        if (OpponentCartController* live = target.get()) {
+            live->OnPlayerTriggerEnter(other);
+        }
+    });
+    relay.EOnVolumeExit.add([target](Collider& other) {
+        if (OpponentCartController* live = target.get()) {
+            live->OnPlayerTriggerExit(other);
+        }
+    });
+}
+
+void applyKnockOut(OpponentCartController& controller, const KnockOutTuning& k, const CatchupTuning& c) {
+    controller.killBounceStrength = k.killBounceStrength;
+    controller.killBounceDirection = k.killBounceDirection;
+    controller.killBounceDuration = k.killBounceDuration;
+    controller.killBounceVelocitySlopeStart = k.killBounceVelocitySlopeStart;
+    controller.killBounceVelocitySlopeEnd = k.killBounceVelocitySlopeEnd;
+    controller.randomCatchupProbability = c.randomCatchupProbability;
+    controller.catchupDelay = c.catchupDelay;
+    controller.catchupMaxTrackPercentRemaining = c.catchupMaxTrackPercentRemaining;
+    controller.catchupCheatJumpPlayerPercentOffset = c.catchupCheatJumpPlayerPercentOffset;
+    controller.catchupAccelerationMultiplier = c.catchupAccelerationMultiplier;
+    controller.catchupLeadMaxLead = c.catchupLeadMaxLead;
 }
 
 } // namespace
@@ -137,7 +287,9 @@ Template makePlayerKartTemplate(const KartContent& content) {
     const PlayerTuning player = content.player;
     const CartTuning cartTuning = content.cart;
     const GlideTuning glide = content.glide;
-    return Template{"PlayerKart", [player, cartTuning, glide](SceneObject& root) {
+    const KnockOutTuning knockOut = content.knockOut;
+    auto growth = std::make_shared<const FeverKillData>(content.knockOut.growth);
+    return Template{"PlayerKart", [player, cartTuning, glide, knockOut, growth](SceneObject& root) {
                         KartLook look = KartLook::player();
                         look.body = player.body.color;
                         // The player's driver is called by the typed name, not one of the list.
@@ -158,6 +310,11 @@ Template makePlayerKartTemplate(const KartContent& content) {
                         controller.accelerationEnginePitchOffset = player.accelerationEnginePitchOffset;
                         controller.accelerationEnginePitchSmoothing = player.accelerationEnginePitchSmoothing;
                         applyPlayerGlide(controller, glide);
+                        controller.killHorizontalSpeed = knockOut.killHorizontalSpeed;
+                        controller.feverModeDuration = knockOut.feverModeDuration;
+                        controller.feverModeSpeedMltpl = knockOut.feverModeSpeedMltpl;
+                        controller.killBounceVFX = killBurstTemplate();
+                        controller.m_FeverKillData = growth;
                         wireContacts(root, controller);
                     }};
 }
@@ -166,11 +323,13 @@ Template makeOpponentKartTemplate(const KartContent& content, OpponentController
     const OpponentTuning opponent = content.opponent;
     const CartTuning cartTuning = content.cart;
     const GlideTuning glide = content.glide;
+    const KnockOutTuning knockOut = content.knockOut;
+    const CatchupTuning catchup = content.catchup;
     const auto driverNames = std::make_shared<const std::string>(content.driverNames);
     // Each opponent the template makes wears the next colours of the palette.
     auto nextLook = std::make_shared<int>(0);
-    return Template{"OpponentKart",
-                    [opponent, cartTuning, glide, addController, nextLook, driverNames](SceneObject& root) {
+    return Template{"OpponentKart", [opponent, cartTuning, glide, knockOut, catchup, addController, nextLook,
+                                     driverNames](SceneObject& root) {
                         buildKart(root, opponent.body, cartTuning, KartLook::opponent((*nextLook)++),
                                   *driverNames);
                         OpponentCartController& controller =
@@ -184,7 +343,24 @@ Template makeOpponentKartTemplate(const KartContent& content, OpponentController
                         controller.steeringVolatility = opponent.steeringVolatility;
                         controller.waypointSteeringStrength = opponent.waypointSteeringStrength;
                         applyFinishJump(controller, glide);
+                        applyKnockOut(controller, knockOut, catchup);
+                        addProximityVolume(root, controller, catchup.proximityRadius);
                         wireContacts(root, controller);
+                    }};
+}
+
+Template makeCrownTemplate(const KartContent& content) {
+    const CrownTuning tuning = content.crown;
+    return Template{"Crown", [tuning](SceneObject& root) {
+                        buildCrownModel(root);
+                        Crown& crown = root.addComponent<Crown>();
+                        crown.offset = tuning.offset;
+                        crown.defaultHeightOffset = tuning.defaultHeightOffset;
+                        crown.playerHeightOffset = tuning.playerHeightOffset;
+                        crown.playerScaleMultiplier = tuning.playerScaleMultiplier;
+                        crown.rotationSpeed = tuning.rotationSpeed;
+                        crown.reassignDuration = tuning.reassignDuration;
+                        crown.reassignScale = tuning.reassignScale;
                     }};
 }
 

@@ -9,9 +9,11 @@ namespace kr {
 
 // The two kart templates. Both build the same tree, on the "Cart" physics layer:
 //
-//   root        PhysicsBody (rotation frozen: the heading lives on the visuals), Cart, the controller,
-//               CollisionEvent wired to the controller's contact handlers
-//   ├ Collider  the solid capsule along the kart (track objects look for the kart on the collider's parent)
+//   root        PhysicsBody (rotation frozen; the body takes the visuals' heading), Cart, the
+//               controller, CollisionEvent wired to the controller's contact handlers
+//   ├ Collider  the solid capsule along the kart that rides the ground, and a box of the model's
+//   │           width and length above it (track objects look for the kart on the collider's parent)
+//   ├ ProximityVolume  the trigger sphere that senses the player's kart (opponents only)
 //   ├ CartVisuals  follows the body, carries the heading
 //   │  ├ CartBase  tilted to the ground; the kart's body and driver meshes
 //   │  └ Glider    wings, inactive until a glide opens them
@@ -24,5 +26,8 @@ class SceneObject;
 // `addController` adds the opponent's controller (a subclass, say); by default a plain one.
 using OpponentControllerFactory = std::function<OpponentCartController&(SceneObject& root)>;
 Template makeOpponentKartTemplate(const KartContent& content, OpponentControllerFactory addController = {});
+
+// The leader's crown: the model under a Crown with the content's tuning.
+Template makeCrownTemplate(const KartContent& content);
 
 } // namespace kr

@@ -47,6 +47,7 @@ void buildRaceManagers(Scene& scene, const KartContent& content) {
     roster.AIDifficulties = content.difficulties;
     roster.playerTemplate = makePlayerKartTemplate(content);
     roster.opponentTemplate = makeOpponentKartTemplate(content);
+    roster.crownTemplate = makeCrownTemplate(content);
 }
 
 } // namespace kr
