@@ -5,6 +5,7 @@
 #include "app/PlayerTrace.h"
 #include "app/WindowInput.h"
 #include "app/WindowPause.h"
+#include "platform/audio/AudioService.h"
 #include "platform/input/Input.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/PngWriter.h"
@@ -63,6 +64,12 @@ int WindowedRunner::run(GameApp& app) {
         ~DropBackend() { renderer.setBackend(nullptr); }
     } dropBackend{renderer};
 
+    // A screenshot is drawn, not heard.
+    AudioService& audio = AudioService::of(engine);
+    if (!screenshot) {
+        audio.openDevice();
+    }
+
     // A screenshot is of a bot race: the bot takes the pointer once the race scene is there.
     std::optional<HeadlessRaceSession> botRace;
     if (screenshot) {
@@ -90,6 +97,12 @@ int WindowedRunner::run(GameApp& app) {
             renderer.setOutputSize(window->drawableWidth(), window->drawableHeight());
         }
         pause.apply(events);
+        // The sound stands still with the game and carries on where it was.
+        if (pause.paused()) {
+            audio.pause();
+        } else {
+            audio.resume();
+        }
         if (pause.holdsFrames(engine.quitRequested()) && !screenshot) {
             SDL_Delay(kPausedPollMilliseconds);
             last = SDL_GetPerformanceCounter(); // the pause is not owed as game time

@@ -6,6 +6,9 @@
 #include "carts/PlayerCartController.h"
 #include "core/ABTestManager.h"
 #include "core/Helpers.h"
+#include "core/IHapticFeedback.h"
+#include "core/ISoundPlayer.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quat.h"
 #include "platform/physics/PhysicsBody.h"
@@ -222,13 +225,14 @@ FrameTask Cart::ApplyBoost(float strengthMultiplier, float duration, bool vfxBur
     (void)vfxBurst; // the start bursts play once effects exist
     auto* player = dynamic_cast<PlayerCartController*>(cartController());
     if (player != nullptr) {
-        // Light haptic pulse; for a speed-up also the speed lines, the camera's speed (or fever) field
-        // of view and the "Boost" sound.
-        if (strengthMultiplier <= 0.0f && player->feverModeActive) {
-            co_return; // nothing slows the player during fever
-        }
+        // The pulse comes before the fever check: a slow-down in fever is still felt, only not driven.
+        RequestHaptic(EHapticKind::LightImpact);
         if (strengthMultiplier > 0.0f) {
             PlayerCartController::EventOnBoost.invoke(true, player->feverModeActive);
+            PlaySound("Boost");
+        }
+        if (strengthMultiplier <= 0.0f && player->feverModeActive) {
+            co_return; // nothing slows the player during fever
         }
     }
     activeBoostDuration = duration == -1.0f ? boostDuration : duration;
@@ -269,7 +273,10 @@ FrameTask Cart::ApplyFeverBoost(float strengthMultiplier, float duration) {
     if (player != nullptr && strengthMultiplier > 0.0f) {
         player->engineThrustersActive = true;
         player->feverModeActive = true;
-        // Thruster sound, fever effects and the camera's fever field of view start here.
+        if (SoundSource* thrusters = player->engineThrusterSoundSource.get()) {
+            thrusters->Play();
+        }
+        // Fever effects and the camera's fever field of view start here.
     }
     const float length = duration == -1.0f ? boostDuration : duration;
     float elapsed = -time().frameSeconds();

@@ -11,6 +11,7 @@
 #include "core/IRaceHud.h"
 #include "core/ISoundPlayer.h"
 #include "landing/LandingPad.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quat.h"
 #include "platform/physics/Collider.h"
@@ -74,7 +75,9 @@ void PlayerCartController::onBegin() {
     }
     // GameState::OnCartUpgradePurchased (the upgrade burst) and CartManager::OnOpponentKill (the
     // knock-out reactions) are subscribed here by the kart looks and the knock-outs.
-    // The thruster source's volume is read into defaultEngineThrusterVolume here once audio exists.
+    if (const SoundSource* thrusters = engineThrusterSoundSource.get()) {
+        defaultEngineThrusterVolume = thrusters->volume;
+    }
 }
 
 void PlayerCartController::placeTrackFrame(const PathSample& sample) {
@@ -96,6 +99,7 @@ Vec3 PlayerCartController::relativeToTrackFrame(const Vec3& worldPoint) const {
 
 void PlayerCartController::onFrame() {
     updateEnginePitch();
+    updateThrusters();
     if (!isActive || !cart || !cart->body) {
         return;
     }
@@ -117,8 +121,22 @@ void PlayerCartController::updateEnginePitch() {
     const float target = isGliding ? 1.0f : forwardSpeed / initial * accelerationEnginePitchMultiplier;
     currentEnginePitch =
         mathf::lerp(currentEnginePitch, target, accelerationEnginePitchSmoothing * time().frameSeconds());
-    // The engine loop's pitch becomes currentEnginePitch + accelerationEnginePitchOffset, and the fever
-    // thrusters fade toward their volume, once audio exists.
+    if (SoundSource* engineLoop = engineSoundSource.get()) {
+        engineLoop->setPitch(currentEnginePitch + accelerationEnginePitchOffset);
+    }
+}
+
+void PlayerCartController::updateThrusters() {
+    SoundSource* thrusters = engineThrusterSoundSource.get();
+    if (!engineThrustersActive || thrusters == nullptr) {
+        return;
+    }
+    const float target = feverModeActive ? defaultEngineThrusterVolume : 0.0f;
+    thrusters->setVolume(mathf::lerp(thrusters->volume, target, time().frameSeconds() * 3.0f));
+    if (!feverModeActive && mathf::approximately(thrusters->volume, 0.0f)) {
+        engineThrustersActive = false;
+        thrusters->Stop();
+    }
 }
 
 void PlayerCartController::updateSteeringTarget(float pointerX) {
@@ -206,7 +224,9 @@ void PlayerCartController::onPhysicsStep() {
 
 void PlayerCartController::SetControllerActive(bool active) {
     CartController::SetControllerActive(active);
-    // The engine loop starts here when activating, once audio exists.
+    if (SoundSource* engineLoop = engineSoundSource.get(); active && engineLoop != nullptr) {
+        engineLoop->Play();
+    }
 }
 
 void PlayerCartController::SetActiveTrackSpline(SplinePath* spline) {

@@ -1,6 +1,7 @@
 #include "content/RaceScene.h"
 
 #include "content/GameContent.h"
+#include "content/audio/SoundTable.h"
 #include "content/karts/RaceManagers.h"
 #include "content/models/PresentationManagers.h"
 #include "content/track/TrackManagers.h"
@@ -59,6 +60,11 @@ void buildPopups(Scene& scene, const GameContent& /*content*/) {
     popup.content = Ref<SceneObject>(&preview);
 }
 
+// The sound table; first of the presentation, so that its sources exist before anything plays.
+void buildAudio(Scene& scene, const GameContent& /*content*/) {
+    SoundTable::buildAudioManager(scene);
+}
+
 // Level, track population, roster, camera, HUD, audio and missions join here, each with its own
 // builder, in the order they must be created.
 constexpr RaceScene::ManagerBuilder kManagers[] = {
@@ -66,6 +72,7 @@ constexpr RaceScene::ManagerBuilder kManagers[] = {
     &buildGameState,
     &buildTrack,
     &buildRoster,
+    &buildAudio,
     &buildPresentation,
     &buildHud,
     &buildPopups,

@@ -3,9 +3,11 @@
 #include "carts/ActorTag.h"
 #include "carts/Cart.h"
 #include "carts/PlayerCartController.h"
+#include "content/audio/GameSounds.h"
 #include "content/models/KartModel.h"
 #include "content/models/TrackObjectModels.h"
 #include "opponents/OpponentCartController.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsLayers.h"
@@ -131,6 +133,15 @@ void wireContacts(SceneObject& root, CartController& controller) {
     // The player's opponent-contact handler (knock-outs) is wired to this relay as it arrives.
 }
 
+// One of the player kart's two loops on a child of its own: the engine and the fever thrusters.
+SoundSource& loopSource(SceneObject& root, const char* objectName, const char* clipName, float volume) {
+    SoundSource& source = child(root, objectName).addComponent<SoundSource>();
+    source.clip = GameSounds::clip(clipName);
+    source.volume = volume;
+    source.loop = true;
+    return source;
+}
+
 } // namespace
 
 Template makePlayerKartTemplate(const KartContent& content) {
@@ -157,6 +168,10 @@ Template makePlayerKartTemplate(const KartContent& content) {
                             player.accelerationEnginePitchMultiplier;
                         controller.accelerationEnginePitchOffset = player.accelerationEnginePitchOffset;
                         controller.accelerationEnginePitchSmoothing = player.accelerationEnginePitchSmoothing;
+                        controller.engineSoundSource =
+                            &loopSource(root, "EngineSound", "Engine", player.engineVolume);
+                        controller.engineThrusterSoundSource =
+                            &loopSource(root, "ThrusterSound", "Thrusters", player.thrusterVolume);
                         applyPlayerGlide(controller, glide);
                         wireContacts(root, controller);
                     }};
