@@ -20,6 +20,7 @@ struct AppOptions {
     bool autostart = false;                           // start each race as soon as it is in PreGame
     std::optional<std::filesystem::path> report;      // headless: the race report (JSON) goes here
     std::optional<std::filesystem::path> inputScript; // headless: a pointer script instead of the bot
+    std::optional<std::filesystem::path> recordAudio; // headless: what the race sounds like, as a WAV
     double timeLimitSeconds = 180.0;                  // headless: race time before the race is called
     std::optional<std::filesystem::path> screenshot;  // window: a bot race, the last frame as a PNG
     bool tracePlayer = false;                         // print the player's lateral offset while racing

@@ -3,12 +3,15 @@
 #include "app/GameApp.h"
 #include "app/HeadlessRaceSession.h"
 #include "content/track/TrackReport.h"
+#include "platform/audio/AudioRecorder.h"
+#include "platform/audio/AudioService.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/input/InputScript.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
 
 #include <iostream>
+#include <optional>
 #include <variant>
 
 namespace kr {
@@ -36,13 +39,29 @@ int HeadlessRunner::run(GameApp& app) {
     // Cameras and render components behave as in a window; nothing is drawn.
     app.engine().ensureService<Renderer>();
 
+    std::string error;
+    std::optional<AudioRecorder> recorder;
+    if (options.recordAudio) {
+        recorder.emplace();
+        if (!recorder->start(AudioService::of(app.engine()), error)) {
+            std::cerr << "kartrace: cannot record the sound: " << error << '\n';
+            return 1;
+        }
+    }
+
     TrackReport trackReport;
     while (!app.finished()) {
         app.runFrame(kFrameSeconds);
+        if (recorder) {
+            recorder->capture(kFrameSeconds);
+        }
         trackReport.poll(std::cout);
         session.afterFrame();
     }
-    std::string error;
+    if (recorder && !recorder->write(*options.recordAudio, error)) {
+        std::cerr << "kartrace: " << error << '\n';
+        return 1;
+    }
     if (!session.writeReport(error)) {
         std::cerr << "kartrace: " << error << '\n';
         return 1;

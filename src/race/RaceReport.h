@@ -15,12 +15,13 @@ struct RaceReport {
         std::string name; // "opponent-<n>" or "player"
         bool isPlayer = false;
         float trackProgress = 0.0f;
-        bool reachedEnd = false;          // reached the end of the main track
-        double reachedAtSeconds = -1.0;   // race time (from the release) when it did
-        bool tookBranch = false;          // drove a secondary track on the way
-        double boostedSeconds = 0.0;      // racing time with a speed-up running (boost pads, fever)
-        double slowedSeconds = 0.0;       // racing time with a slow-down running (slowing obstacles)
-        int offSurfaceFrames = 0;         // racing frames, glides aside, off the track: no surface under it, or beside it
+        bool reachedEnd = false;        // reached the end of the main track
+        double reachedAtSeconds = -1.0; // race time (from the release) when it did
+        bool tookBranch = false;        // drove a secondary track on the way
+        double boostedSeconds = 0.0;    // racing time with a speed-up running (boost pads, fever)
+        double slowedSeconds = 0.0;     // racing time with a slow-down running (slowing obstacles)
+        int offSurfaceFrames =
+            0; // racing frames, glides aside, off the track: no surface under it, or beside it
         float maxHeightAboveTrack = 0.0f; // units, over the racing frames
         float maxLateralOffset = 0.0f;    // units from the followed track's centre line, either side
         // Where the kart first lost the surface, when it did: percent of the track it followed,
@@ -55,6 +56,8 @@ struct RaceReport {
     // the player alone.
     std::map<std::string, int> utilitiesTouched;
     std::map<std::string, int> playerUtilitiesTouched;
+    // How often each named sound of the audio manager's table was played, by name.
+    std::map<std::string, int> soundsPlayed;
     std::vector<std::string> gameStates; // every state entered, in order, from the race scene's first
 
     bool everyKartReachedEnd() const;

@@ -38,7 +38,7 @@ Signal bell(float hertz, float seconds, float decaySeconds) {
 Signal coin() {
     Signal mix;
     Synth::add(mix, bell(987.8f, 0.12f, 0.05f), 0.7f);         // B5
-    Synth::add(mix, bell(1318.5f, 0.42f, 0.13f), 1.0f, 0.07f); // E6
+    Synth::add(mix, bell(1318.5f, 0.32f, 0.08f), 1.0f, 0.07f); // E6
     return mix;
 }
 

@@ -26,7 +26,7 @@ std::vector<Sound> SoundTable::records() {
     // impacts hit hardest, the slide and the wind stay behind. Knocks and splashes vary a little in
     // pitch so that a row of crates does not sound like one sample repeated.
     return {
-        record("Coin", 0.45f, true),
+        record("Coin", 0.25f, true),
         record("Boost", 0.55f),
         record("Hit_Opponent", 0.8f, true, {-0.06f, 0.06f}),
         record("Crash", 0.55f, true, {-0.08f, 0.08f}),
