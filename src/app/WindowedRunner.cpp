@@ -6,6 +6,7 @@
 #include "app/WindowInput.h"
 #include "app/WindowPause.h"
 #include "platform/audio/AudioService.h"
+#include "platform/haptics/HapticsService.h"
 #include "platform/input/Input.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/PngWriter.h"
@@ -68,6 +69,7 @@ int WindowedRunner::run(GameApp& app) {
     AudioService& audio = AudioService::of(engine);
     if (!screenshot) {
         audio.openDevice();
+        HapticsService::of(engine).openDevice(); // a rumble where one is attached; recorded either way
     }
 
     // A screenshot is of a bot race: the bot takes the pointer once the race scene is there.

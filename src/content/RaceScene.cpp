@@ -9,6 +9,7 @@
 #include "core/GameState.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "presentation/HapticFeedback.h"
 #include "progression/UserProgression.h"
 #include "track/UnlockObjectPopup.h"
 
@@ -60,9 +61,11 @@ void buildPopups(Scene& scene, const GameContent& /*content*/) {
     popup.content = Ref<SceneObject>(&preview);
 }
 
-// The sound table; first of the presentation, so that its sources exist before anything plays.
+// The sound table and the haptics; first of the presentation, so that its sources exist before anything
+// plays.
 void buildAudio(Scene& scene, const GameContent& /*content*/) {
     SoundTable::buildAudioManager(scene);
+    scene.createObject("HapticFeedback").addComponent<HapticFeedback>();
 }
 
 // Level, track population, roster, camera, HUD, audio and missions join here, each with its own

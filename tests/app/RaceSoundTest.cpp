@@ -13,6 +13,7 @@
 #include "platform/core/DataFolder.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/TempFolder.h"
+#include "platform/haptics/HapticsService.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/render/Renderer.h"
 #include "race/CartManager.h"
@@ -38,16 +39,18 @@ struct Heard {
     size_t releaseSample = 0;   // where in it the karts were released
     double releaseAudioSeconds = 0.0;
     std::vector<AudioService::PlayRecord> plays;
+    std::vector<HapticPulse> pulses;
     nlohmann::json report;
 };
 
-// One bot race on seed 3 through the real scenes, recorded.
-Heard raceAndListen() {
+// One bot race on seed 3 through the real scenes, recorded; the player's haptics switch as stored.
+Heard raceAndListen(int storedHaptics) {
     TempFolder folder;
     DataFolder::set(folder.path());
     KeyValueStore::resetInstanceForTests();
     GameState::ResetProcessWideState();
     ABTestManager::ResetProcessWideState();
+    KeyValueStore::instance().setInt("haptics", storedHaptics);
     Heard heard;
     {
         AppOptions options;
@@ -85,6 +88,7 @@ Heard raceAndListen() {
         EXPECT_TRUE(session.writeReport(error)) << error;
         heard.samples = recorder.samples();
         heard.plays = AudioService::of(app.engine()).plays();
+        heard.pulses = HapticsService::of(app.engine()).played();
     }
     std::ifstream in(folder / "report.json");
     heard.report = nlohmann::json::parse(in, nullptr, false);
@@ -96,7 +100,7 @@ Heard raceAndListen() {
 }
 
 const Heard& race() {
-    static const Heard heard = raceAndListen();
+    static const Heard heard = raceAndListen(1);
     return heard;
 }
 
@@ -181,6 +185,16 @@ TEST(RaceSound, ReportCountsEachNamedSound) {
     EXPECT_EQ(sounds.value("Air_Woosh", 0), (*player)["glides"].get<int>());
     EXPECT_EQ(sounds.value("Coin", 0), touched["coin"].get<int>() + 3 * touched["collectible"].get<int>());
     EXPECT_GT(sounds.value("Boost", 0), 0);
+}
+
+// The same race felt: boosts, the glide, the touch-down and the collectibles pulse through the
+// gate, and a stored "haptics" other than 1 lets none of them through.
+TEST(RaceHaptics, CallSitesPulseOnlyWithHapticsOn) {
+    const std::vector<HapticPulse>& on = race().pulses;
+    EXPECT_GE(std::ranges::count(on, HapticPulse::Light), race().report["soundsPlayed"].value("Boost", 0));
+    for (const int stored : {-1, 0}) {
+        EXPECT_TRUE(raceAndListen(stored).pulses.empty()) << "stored " << stored;
+    }
 }
 
 } // namespace
