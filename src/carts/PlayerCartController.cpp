@@ -32,8 +32,9 @@
 namespace kr {
 namespace {
 
-constexpr float kLaunchRampSeconds = 0.25f; // a glide this young is still over the ramp it left from
-constexpr float kLandingRayRise = 50.0f;    // units above the body the landing ray starts
+constexpr float kLaunchRampSeconds = 0.25f;    // a glide this young is still over the ramp it left from
+constexpr float kLandingRayRise = 50.0f;       // units above the body the landing ray starts
+constexpr float kSilentThrusterVolume = 1e-3f; // a fading thruster loop this quiet is stopped
 
 // The shorter way round from a to b, in (-180, 180].
 float deltaAngle(float a, float b) {
@@ -133,7 +134,9 @@ void PlayerCartController::updateThrusters() {
     }
     const float target = feverModeActive ? defaultEngineThrusterVolume : 0.0f;
     thrusters->setVolume(mathf::lerp(thrusters->volume, target, time().frameSeconds() * 3.0f));
-    if (!feverModeActive && mathf::approximately(thrusters->volume, 0.0f)) {
+    // An exponential fade never comes within float rounding of 0 (it sticks among the denormals), so
+    // "faded out" is below hearing: -60 dB of the loop's own level.
+    if (!feverModeActive && thrusters->volume <= kSilentThrusterVolume) {
         engineThrustersActive = false;
         thrusters->Stop();
     }

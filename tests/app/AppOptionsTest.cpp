@@ -88,7 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "--screenshot needs --frames N with N above 0"},
         BadArguments{{"--screenshot", "shot.png", "--frames", "3", "--headless"},
                      "--screenshot draws the race and cannot be combined with --headless"},
-        BadArguments{{"--screenshot"}, "--screenshot needs a value"}));
+        BadArguments{{"--screenshot"}, "--screenshot needs a value"},
+        BadArguments{{"--record-audio", "race.wav"},
+                     "--record-audio records a headless race: add --headless"},
+        BadArguments{{"--headless", "--record-audio"}, "--record-audio needs a value"}));
 
 } // namespace
 } // namespace kr::test
