@@ -287,6 +287,12 @@ std::shared_ptr<const SoundClip> GameSounds::clip(std::string_view name) {
     for (const Recipe& recipe : kRecipes) {
         if (name == recipe.name) {
             Signal signal = recipe.make();
+            if (!recipe.loop) {
+                // The band-passed noise keeps a thin hiss up to the top of the range; two gentle
+                // low passes take the edge off it and leave the bells' partials alone.
+                Synth::lowPass(signal, constant(9000.0f));
+                Synth::lowPass(signal, constant(9000.0f));
+            }
             Synth::normalize(signal, 0.8f);
             if (!recipe.loop) {
                 Synth::declick(signal);
