@@ -23,13 +23,14 @@ Sound record(const char* name, float volume, bool stacking = false, Vec2 pitchVa
 
 std::vector<Sound> SoundTable::records() {
     // Volumes balance the set against the engine's hum: the coins and the pick-up sit on top, the
-    // impacts hit hardest, the slide and the wind stay behind. Knocks and splashes vary a little in
-    // pitch so that a row of crates does not sound like one sample repeated.
+    // impacts hit hardest, the slide and the wind stay behind. Knocks, knock-outs and splashes vary
+    // a little in pitch so that a row of crates does not sound like one sample repeated; only a
+    // record with its own source varies, so those do not stack. The coins stack: their run climbs.
     return {
         record("Coin", 0.25f, true),
         record("Boost", 0.55f),
-        record("Hit_Opponent", 0.8f, true, {-0.06f, 0.06f}),
-        record("Crash", 0.55f, true, {-0.08f, 0.08f}),
+        record("Hit_Opponent", 0.8f, false, {-0.06f, 0.06f}),
+        record("Crash", 0.55f, false, {-0.08f, 0.08f}),
         record("Air_Woosh", 0.5f),
         record("Drift", 0.35f),
         record("Item", 0.55f),
