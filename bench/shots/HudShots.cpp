@@ -3,6 +3,7 @@
 //   SDL_VIDEODRIVER=offscreen build/<dir>/bench/shots/hud_shots --out DIR [--size 540x960] [--seed N]
 //
 // Without --size it shoots 540x960 and 1080x2400. Writes DIR/<size>-<shot>.png for: pregame,
+// pregame-settings (the settings card open),
 // countdown, race (mid-race), landing (the multiplier popup), won and lost (the results), next (the
 // next race after Continue), pregame-name and results-name (a long name in several scripts), and
 // panel-* (the hints and panels a race seldom shows, opened by hand).
@@ -235,6 +236,16 @@ int shootWonRace(int width, int height, const std::string& out, uint64_t seed) {
     }
     shoot.run(30, 0);
     shoot.shot("pregame");
+    // The settings card open over the pre-game screen, with the sound switched off; both back as
+    // they were before the race.
+    if (!shoot.press("SettingsButton") || !shoot.press("SoundSwitch")) {
+        return 1;
+    }
+    shoot.run(20, 0);
+    shoot.shot("pregame-settings");
+    if (!shoot.press("SoundSwitch") || !shoot.press("SettingsButton")) {
+        return 1;
+    }
     if (!shoot.press("StartButton")) {
         return 1;
     }

@@ -56,7 +56,8 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (argument == "--report" || argument == "--input" || argument == "--time-limit" ||
-                   argument == "--screenshot" || argument == "--window-size") {
+                   argument == "--screenshot" || argument == "--window-size" ||
+                   argument == "--record-audio") {
             if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
                 return argument + " needs a value";
             }
@@ -74,6 +75,8 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
                 }
                 options.windowWidth = size->first;
                 options.windowHeight = size->second;
+            } else if (argument == "--record-audio") {
+                options.recordAudio = value;
             } else {
                 const std::optional<uint64_t> seconds = parseCount(value);
                 if (!seconds || *seconds == 0) {
@@ -106,6 +109,9 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
         // Nobody could press Resume: the run would stand still for ever.
         return std::string("--paused is for the window and cannot be combined with --headless");
     }
+    if (options.recordAudio && !options.headless) {
+        return std::string("--record-audio records a headless race: add --headless");
+    }
     if (options.screenshot) {
         if (options.headless) {
             return std::string("--screenshot draws the race and cannot be combined with --headless");
@@ -119,7 +125,7 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
 
 std::string AppOptions::usage() {
     return "usage: kartrace [--headless] [--frames N] [--seed N] [--data-dir DIR] [--autostart]\n"
-           "                [--report FILE] [--input FILE] [--time-limit SECONDS]\n"
+           "                [--report FILE] [--input FILE] [--time-limit SECONDS] [--record-audio FILE]\n"
            "                [--screenshot FILE --frames N] [--window-size WxH] [--paused]\n"
            "                [--trace-player] [--trace-ui] [--gles | --gl]\n"
            "  --headless      run without a window, at a fixed frame time of 1/60 s\n"
@@ -133,6 +139,7 @@ std::string AppOptions::usage() {
            "  --input FILE    headless: play the pointer from a script (<frame> <x> <y> <held>) instead of\n"
            "                  the bot\n"
            "  --time-limit S  headless: call the race after S seconds of racing (default 180)\n"
+           "  --record-audio F headless: record the race's sound (mono, 44.1 kHz) as a WAV file F\n"
            "  --screenshot F  draw N frames of a bot race started at once (frames of 1/60 s, hidden\n"
            "                  window; works with SDL_VIDEODRIVER=offscreen) and write the last as PNG F\n"
            "  --window-size WxH  window: its size in window units (default 540x960)\n"

@@ -20,6 +20,7 @@ struct AppOptions {
     bool autostart = false;                           // press Start for the player; nothing else
     std::optional<std::filesystem::path> report;      // headless: the race report (JSON) goes here
     std::optional<std::filesystem::path> inputScript; // headless: a pointer script instead of the bot
+    std::optional<std::filesystem::path> recordAudio; // headless: what the race sounds like, as a WAV
     double timeLimitSeconds = 180.0;                  // headless: race time before the race is called
     std::optional<std::filesystem::path> screenshot;  // window: a bot race, the last frame as a PNG
     int windowWidth = 540;                            // window: portrait, like the phones the game is for

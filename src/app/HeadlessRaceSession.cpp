@@ -3,6 +3,7 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
+#include "presentation/AudioManager.h"
 #include "race/BotDriver.h"
 #include "race/CartManager.h"
 
@@ -32,6 +33,10 @@ void HeadlessRaceSession::afterFrame() {
                                                                     : std::make_shared<BotDriver>());
         }
         monitor_->afterFrame();
+        if (const AudioManager* sounds = AudioManager::Instance()) {
+            soundsPlayed_.clear();
+            soundsPlayed_.insert(sounds->playCounts().begin(), sounds->playCounts().end());
+        }
         if (monitor_->advanced()) {
             lastAdvanceSeconds_ = now;
         }
@@ -63,6 +68,7 @@ bool HeadlessRaceSession::writeReport(std::string& error) const {
     report.seed = options_.seed;
     report.timedOut = report.timedOut || ending_ == Ending::TimeLimit;
     report.stalled = ending_ == Ending::Stalled;
+    report.soundsPlayed = soundsPlayed_;
     if (!writeFileAtomically(*options_.reportFile, report.toJson())) {
         error = "cannot write the report to " + options_.reportFile->string();
         return false;

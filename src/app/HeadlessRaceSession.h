@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace kr {
 
@@ -55,6 +57,7 @@ private:
     double lastAdvanceSeconds_ = -1.0; // real seconds of the engine; below 0 until the first frame
     double raceStartSeconds_ = -1.0;
     double releaseSeconds_ = -1.0;
+    std::map<std::string, int> soundsPlayed_; // the race scene's audio manager's tally, kept past it
 };
 
 } // namespace kr

@@ -4,6 +4,8 @@
 #include "app/HeadlessRaceSession.h"
 #include "app/UiTrace.h"
 #include "content/track/TrackReport.h"
+#include "platform/audio/AudioRecorder.h"
+#include "platform/audio/AudioService.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/input/InputScript.h"
 #include "platform/render/Renderer.h"
@@ -42,9 +44,22 @@ int HeadlessRunner::run(GameApp& app) {
     if (options.traceUi) {
         uiTrace.emplace();
     }
+    std::string error;
+    std::optional<AudioRecorder> recorder;
+    if (options.recordAudio) {
+        recorder.emplace();
+        if (!recorder->start(AudioService::of(app.engine()), error)) {
+            std::cerr << "kartrace: cannot record the sound: " << error << '\n';
+            return 1;
+        }
+    }
+
     TrackReport trackReport;
     while (!app.finished()) {
         app.runFrame(kFrameSeconds);
+        if (recorder) {
+            recorder->capture(kFrameSeconds);
+        }
         trackReport.poll(std::cout);
         session.afterFrame();
         if (uiTrace) {
@@ -55,7 +70,10 @@ int HeadlessRunner::run(GameApp& app) {
             uiTrace->afterFrame(std::cout, UiTrace::canvasesOf(app), {size, size});
         }
     }
-    std::string error;
+    if (recorder && !recorder->write(*options.recordAudio, error)) {
+        std::cerr << "kartrace: " << error << '\n';
+        return 1;
+    }
     if (!session.writeReport(error)) {
         std::cerr << "kartrace: " << error << '\n';
         return 1;

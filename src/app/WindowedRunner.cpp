@@ -7,6 +7,8 @@
 #include "app/UiTrace.h"
 #include "app/WindowInput.h"
 #include "app/WindowPause.h"
+#include "platform/audio/AudioService.h"
+#include "platform/haptics/HapticsService.h"
 #include "platform/input/Input.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/PngWriter.h"
@@ -68,6 +70,13 @@ int WindowedRunner::run(GameApp& app) {
         ~DropBackend() { renderer.setBackend(nullptr); }
     } dropBackend{renderer};
 
+    // A screenshot is drawn, not heard.
+    AudioService& audio = AudioService::of(engine);
+    if (!screenshot) {
+        audio.openDevice();
+        HapticsService::of(engine).openDevice(); // a rumble where one is attached; recorded either way
+    }
+
     // A screenshot is of a bot race: the bot takes the pointer once the race scene is there.
     std::optional<HeadlessRaceSession> botRace;
     if (screenshot) {
@@ -113,6 +122,12 @@ int WindowedRunner::run(GameApp& app) {
             if (away.away()) {
                 pause.open();
             }
+        }
+        // The sound stands still with the game and carries on where it was.
+        if (app.holdsFrames() || away.minimized()) {
+            audio.pause();
+        } else {
+            audio.resume();
         }
         if (away.minimized() && !engine.quitRequested() && !screenshot) {
             SDL_Delay(kPausedPollMilliseconds);

@@ -6,6 +6,9 @@
 #include "carts/PlayerCartController.h"
 #include "core/ABTestManager.h"
 #include "core/Helpers.h"
+#include "core/IHapticFeedback.h"
+#include "core/ISoundPlayer.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quat.h"
 #include "platform/physics/PhysicsBody.h"
@@ -225,13 +228,14 @@ FrameTask Cart::ApplyBoost(float strengthMultiplier, float duration, bool vfxBur
     (void)vfxBurst; // the start bursts play once effects exist
     auto* player = dynamic_cast<PlayerCartController*>(cartController());
     if (player != nullptr) {
-        // Light haptic pulse; for a speed-up also the speed lines, the camera's speed (or fever) field
-        // of view and the "Boost" sound.
-        if (strengthMultiplier <= 0.0f && player->feverModeActive) {
-            co_return; // nothing slows the player during fever
-        }
+        // The pulse comes before the fever check: a slow-down in fever is still felt, only not driven.
+        RequestHaptic(EHapticKind::LightImpact);
         if (strengthMultiplier > 0.0f) {
             PlayerCartController::EventOnBoost.invoke(true, player->feverModeActive);
+            PlaySound("Boost");
+        }
+        if (strengthMultiplier <= 0.0f && player->feverModeActive) {
+            co_return; // nothing slows the player during fever
         }
     }
     activeBoostDuration = duration == -1.0f ? boostDuration : duration;
@@ -273,7 +277,10 @@ FrameTask Cart::ApplyFeverBoost(float strengthMultiplier, float duration) {
     if (player != nullptr && strengthMultiplier > 0.0f) {
         player->engineThrustersActive = true;
         player->feverModeActive = true;
-        // The camera takes its fever field of view; the thruster sound and fever effects start here.
+        if (SoundSource* thrusters = player->engineThrusterSoundSource.get()) {
+            thrusters->Play();
+        }
+        // The camera takes its fever field of view; the fever effects start here.
         PlayerCartController::EventOnBoost.invoke(true, true);
     }
     const float length = duration == -1.0f ? boostDuration : duration;

@@ -13,6 +13,7 @@
 #include "core/IRaceHud.h"
 #include "core/ISoundPlayer.h"
 #include "landing/LandingPad.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Quat.h"
 #include "platform/physics/Collider.h"
@@ -34,8 +35,9 @@
 namespace kr {
 namespace {
 
-constexpr float kLaunchRampSeconds = 0.25f; // a glide this young is still over the ramp it left from
-constexpr float kLandingRayRise = 50.0f;    // units above the body the landing ray starts
+constexpr float kLaunchRampSeconds = 0.25f;    // a glide this young is still over the ramp it left from
+constexpr float kLandingRayRise = 50.0f;       // units above the body the landing ray starts
+constexpr float kSilentThrusterVolume = 1e-3f; // a fading thruster loop this quiet is stopped
 
 // The shorter way round from a to b, in (-180, 180].
 float deltaAngle(float a, float b) {
@@ -84,7 +86,9 @@ void PlayerCartController::onBegin() {
         });
     }
     // GameState::OnCartUpgradePurchased (the upgrade burst) is subscribed here by the kart looks.
-    // The thruster source's volume is read into defaultEngineThrusterVolume here once audio exists.
+    if (const SoundSource* thrusters = engineThrusterSoundSource.get()) {
+        defaultEngineThrusterVolume = thrusters->volume;
+    }
 }
 
 void PlayerCartController::placeTrackFrame(const PathSample& sample) {
@@ -106,6 +110,7 @@ Vec3 PlayerCartController::relativeToTrackFrame(const Vec3& worldPoint) const {
 
 void PlayerCartController::onFrame() {
     updateEnginePitch();
+    updateThrusters();
     if (!isActive || !cart || !cart->body) {
         return;
     }
@@ -127,8 +132,24 @@ void PlayerCartController::updateEnginePitch() {
     const float target = isGliding ? 1.0f : forwardSpeed / initial * accelerationEnginePitchMultiplier;
     currentEnginePitch =
         mathf::lerp(currentEnginePitch, target, accelerationEnginePitchSmoothing * time().frameSeconds());
-    // The engine loop's pitch becomes currentEnginePitch + accelerationEnginePitchOffset, and the fever
-    // thrusters fade toward their volume, once audio exists.
+    if (SoundSource* engineLoop = engineSoundSource.get()) {
+        engineLoop->setPitch(currentEnginePitch + accelerationEnginePitchOffset);
+    }
+}
+
+void PlayerCartController::updateThrusters() {
+    SoundSource* thrusters = engineThrusterSoundSource.get();
+    if (!engineThrustersActive || thrusters == nullptr) {
+        return;
+    }
+    const float target = feverModeActive ? defaultEngineThrusterVolume : 0.0f;
+    thrusters->setVolume(mathf::lerp(thrusters->volume, target, time().frameSeconds() * 3.0f));
+    // An exponential fade never comes within float rounding of 0 (it sticks among the denormals), so
+    // "faded out" is below hearing: -60 dB of the loop's own level.
+    if (!feverModeActive && thrusters->volume <= kSilentThrusterVolume) {
+        engineThrustersActive = false;
+        thrusters->Stop();
+    }
 }
 
 void PlayerCartController::updateSteeringTarget(float pointerX) {
@@ -216,7 +237,9 @@ void PlayerCartController::onPhysicsStep() {
 
 void PlayerCartController::SetControllerActive(bool active) {
     CartController::SetControllerActive(active);
-    // The engine loop starts here when activating, once audio exists.
+    if (SoundSource* engineLoop = engineSoundSource.get(); active && engineLoop != nullptr) {
+        engineLoop->Play();
+    }
 }
 
 void PlayerCartController::SetActiveTrackSpline(SplinePath* spline) {

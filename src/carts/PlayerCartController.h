@@ -14,6 +14,7 @@
 namespace kr {
 
 class SceneObject;
+class SoundSource;
 
 // The player's kart. It speeds along the track by itself; the player only chooses the lateral
 // position by dragging anywhere on the screen (the drag is relative: only how far the finger moves
@@ -52,8 +53,10 @@ public:
     float accelerationEnginePitchOffset = 0.0f;
     float accelerationEnginePitchSmoothing = 0.0f;
     float currentEnginePitch = 0.0f;
+    Ref<SoundSource> engineSoundSource; // engine loop
     float defaultEngineThrusterVolume = 1.0f;
     bool engineThrustersActive = false;
+    Ref<SoundSource> engineThrusterSoundSource; // fever thruster loop
 
     // Shared with the glide and the fever mode.
     bool isGliding = false;
@@ -156,6 +159,7 @@ private:
     // Targets `target` from here on; a drag in progress continues from it.
     void anchorSteeringAt(float target);
     void updateEnginePitch();
+    void updateThrusters();
     void updateSteeringTarget(float pointerX);
     bool laneSwitchWanted(float pointerX) const;
     void switchLane(float pointerX);

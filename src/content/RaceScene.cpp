@@ -1,6 +1,7 @@
 #include "content/RaceScene.h"
 
 #include "content/GameContent.h"
+#include "content/audio/SoundTable.h"
 #include "content/karts/RaceManagers.h"
 #include "content/models/PresentationManagers.h"
 #include "content/track/TrackManagers.h"
@@ -8,6 +9,7 @@
 #include "core/GameState.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "presentation/HapticFeedback.h"
 #include "progression/UserProgression.h"
 #include "track/UnlockObjectPopup.h"
 
@@ -59,6 +61,13 @@ void buildPopups(Scene& scene, const GameContent& /*content*/) {
     popup.content = Ref<SceneObject>(&preview);
 }
 
+// The sound table and the haptics; first of the presentation, so that its sources exist before anything
+// plays.
+void buildAudio(Scene& scene, const GameContent& /*content*/) {
+    SoundTable::buildAudioManager(scene);
+    scene.createObject("HapticFeedback").addComponent<HapticFeedback>();
+}
+
 // Level, track population, roster, camera, HUD, audio and missions join here, each with its own
 // builder, in the order they must be created.
 constexpr RaceScene::ManagerBuilder kManagers[] = {
@@ -66,6 +75,7 @@ constexpr RaceScene::ManagerBuilder kManagers[] = {
     &buildGameState,
     &buildTrack,
     &buildRoster,
+    &buildAudio,
     &buildPresentation,
     &buildHud,
     &buildPopups,

@@ -9,6 +9,7 @@
 #include "core/ISoundPlayer.h"
 #include "core/LevelController.h"
 #include "landing/LandingMultiplierPopup.h"
+#include "platform/audio/AudioService.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/input/Input.h"
@@ -119,10 +120,10 @@ bool kartGrowth() {
     return ab != nullptr && ab->KartGrowth();
 }
 
-// Master volume: the audio manager does not offer one yet. Once ISoundPlayer has a master volume,
-// this is where the HUD sets it (1 with sound on, 0 off).
 void setMasterVolume(float volume) {
-    (void)volume;
+    if (Engine* engine = Engine::current()) {
+        AudioService::of(*engine).setMasterVolume(volume);
+    }
 }
 
 // Where the player's kart is in the ranked list, or -1 once it is out of the race.

@@ -35,6 +35,7 @@ std::string RaceReport::toJson() const {
     root["storedLevel"] = storedLevel;
     root["utilitiesTouched"] = utilitiesTouched;
     root["playerUtilitiesTouched"] = playerUtilitiesTouched;
+    root["soundsPlayed"] = soundsPlayed;
     root["gameStates"] = gameStates;
     nlohmann::ordered_json knocked = nlohmann::ordered_json::array();
     for (const KnockOut& k : knockOuts) {

@@ -66,6 +66,8 @@ struct RaceReport {
     // the player alone.
     std::map<std::string, int> utilitiesTouched;
     std::map<std::string, int> playerUtilitiesTouched;
+    // How often each named sound of the audio manager's table was played, by name.
+    std::map<std::string, int> soundsPlayed;
     std::vector<std::string> gameStates;   // every state entered, in order, from the race scene's first
     std::vector<KnockOut> knockOuts;       // in the order they happened
     int feverStarts = 0;                   // fever boosts the player's kart started, restarts included

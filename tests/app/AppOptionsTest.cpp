@@ -103,7 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{{"--window-size", "0x960"},
                      "--window-size needs WIDTHxHEIGHT, each from 64 to 8192, not \"0x960\""},
         BadArguments{{"--window-size", "540x99999"},
-                     "--window-size needs WIDTHxHEIGHT, each from 64 to 8192, not \"540x99999\""}));
+                     "--window-size needs WIDTHxHEIGHT, each from 64 to 8192, not \"540x99999\""},
+        BadArguments{{"--record-audio", "race.wav"},
+                     "--record-audio records a headless race: add --headless"},
+        BadArguments{{"--headless", "--record-audio"}, "--record-audio needs a value"}));
 
 } // namespace
 } // namespace kr::test

@@ -1,5 +1,6 @@
 #include "KartFixture.h"
 
+#include "platform/audio/SoundSource.h"
 #include "platform/math/Quat.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
@@ -157,6 +158,30 @@ TEST_F(CartBodyTest, TheFeverBoostAsksTheCameraForItsFeverViewAndGivesItBackAtTh
     EXPECT_EQ(asked, (std::vector<std::pair<bool, bool>>{{true, true}}));
     runFrames(40);
     EXPECT_EQ(asked, (std::vector<std::pair<bool, bool>>{{true, true}, {false, false}}));
+}
+
+// The thruster loop starts with fever at its authored volume, holds it while fever runs, then
+// fades out over the next seconds and stops once it is silent.
+TEST_F(CartBodyTest, FeverThrustersRoarWhileFeverRunsThenFadeOutAndStop) {
+    Cart& cart = drivenKart<PlayerCartController>();
+    auto& player = *cart.object().getComponent<PlayerCartController>();
+    SoundSource* thrusters = player.engineThrusterSoundSource.get();
+    ASSERT_NE(thrusters, nullptr);
+    const float full = player.defaultEngineThrusterVolume;
+    ASSERT_GT(full, 0.0f);
+    EXPECT_FALSE(thrusters->isPlaying());
+
+    cart.FeverBoost(1.0f, 1.0f);
+    runFrames(45);
+    EXPECT_TRUE(thrusters->isPlaying());
+    EXPECT_NEAR(thrusters->volume, full, 1e-4f);
+    runFrames(45);
+    EXPECT_FALSE(player.feverModeActive);
+    EXPECT_LT(thrusters->volume, full * 0.6f);
+    EXPECT_TRUE(thrusters->isPlaying()); // still fading
+    runFrames(60 * 60);
+    EXPECT_FALSE(thrusters->isPlaying());
+    EXPECT_FALSE(player.engineThrustersActive);
 }
 
 TEST_F(CartBodyTest, RocketHitWhileStunnedIsIgnoredAndTheInitialSpeedComesBack) {

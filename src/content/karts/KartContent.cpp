@@ -108,6 +108,8 @@ PlayerTuning readPlayer(const ContentReader& reader) {
     player.accelerationEnginePitchOffset = reader.get<float>("accelerationEnginePitchOffset", {-10.0, 10.0});
     player.accelerationEnginePitchSmoothing =
         reader.get<float>("accelerationEnginePitchSmoothing", {0.0, 100.0});
+    player.engineVolume = reader.get<float>("engineVolume", {0.0, 1.0});
+    player.thrusterVolume = reader.get<float>("thrusterVolume", {0.0, 1.0});
     return player;
 }
 

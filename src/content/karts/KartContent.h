@@ -60,6 +60,8 @@ struct PlayerTuning {
     float accelerationEnginePitchMultiplier = 1.0f; // [-10, 10]
     float accelerationEnginePitchOffset = 0.0f;     // [-10, 10]
     float accelerationEnginePitchSmoothing = 4.0f;  // per second, [0, 100]
+    float engineVolume = 0.25f;                     // the engine loop's volume, [0, 1]
+    float thrusterVolume = 0.4f;                    // the fever thruster loop's volume, [0, 1]
 };
 
 struct OpponentTuning {

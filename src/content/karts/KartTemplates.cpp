@@ -3,10 +3,12 @@
 #include "carts/ActorTag.h"
 #include "carts/Cart.h"
 #include "carts/PlayerCartController.h"
+#include "content/audio/GameSounds.h"
 #include "content/models/CrownModel.h"
 #include "content/models/KartModel.h"
 #include "content/models/TrackObjectModels.h"
 #include "opponents/OpponentCartController.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsBody.h"
@@ -281,6 +283,15 @@ void applyKnockOut(OpponentCartController& controller, const KnockOutTuning& k, 
     controller.catchupLeadMaxLead = c.catchupLeadMaxLead;
 }
 
+// One of the player kart's two loops on a child of its own: the engine and the fever thrusters.
+SoundSource& loopSource(SceneObject& root, const char* objectName, const char* clipName, float volume) {
+    SoundSource& source = child(root, objectName).addComponent<SoundSource>();
+    source.clip = GameSounds::clip(clipName);
+    source.volume = volume;
+    source.loop = true;
+    return source;
+}
+
 } // namespace
 
 Template makePlayerKartTemplate(const KartContent& content) {
@@ -309,6 +320,10 @@ Template makePlayerKartTemplate(const KartContent& content) {
                             player.accelerationEnginePitchMultiplier;
                         controller.accelerationEnginePitchOffset = player.accelerationEnginePitchOffset;
                         controller.accelerationEnginePitchSmoothing = player.accelerationEnginePitchSmoothing;
+                        controller.engineSoundSource =
+                            &loopSource(root, "EngineSound", "Engine", player.engineVolume);
+                        controller.engineThrusterSoundSource =
+                            &loopSource(root, "ThrusterSound", "Thrusters", player.thrusterVolume);
                         applyPlayerGlide(controller, glide);
                         controller.killHorizontalSpeed = knockOut.killHorizontalSpeed;
                         controller.feverModeDuration = knockOut.feverModeDuration;

@@ -4,6 +4,7 @@
 #include "content/ui/NameFieldView.h"
 #include "content/ui/ScreenContext.h"
 #include "content/ui/ScreenKit.h"
+#include "content/ui/SettingsPanel.h"
 #include "platform/ui/UiRect.h"
 #include "presentation/UserInterfaceController.h"
 
@@ -69,6 +70,7 @@ UiRect& PreGameScreen::build(UiRect& canvas, ScreenContext& context) {
     buildTitle(screen, context);
     buildNameField(screen, context);
     buildStartButton(screen, context);
+    SettingsPanel::build(screen, context);
     context.ui.preGame = &screen;
     return screen;
 }

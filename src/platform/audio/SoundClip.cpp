@@ -1,0 +1,24 @@
+#include "platform/audio/SoundClip.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kr {
+
+SoundClip::SoundClip(std::string name, int sampleRate, std::vector<int16_t> samples)
+    : name_(std::move(name)), sampleRate_(sampleRate > 0 ? sampleRate : 1), samples_(std::move(samples)) {}
+
+float SoundClip::lengthSeconds() const {
+    return static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_);
+}
+
+std::shared_ptr<const SoundClip> SoundClip::fromFloats(std::string name, int sampleRate,
+                                                       const std::vector<float>& samples) {
+    std::vector<int16_t> pcm(samples.size());
+    std::transform(samples.begin(), samples.end(), pcm.begin(), [](float s) {
+        return static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+    });
+    return std::make_shared<const SoundClip>(std::move(name), sampleRate, std::move(pcm));
+}
+
+} // namespace kr
