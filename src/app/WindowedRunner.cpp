@@ -7,6 +7,7 @@
 #include "app/UiTrace.h"
 #include "app/WindowInput.h"
 #include "app/WindowPause.h"
+#include "platform/core/ApplicationFocus.h"
 #include "platform/input/Input.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/PngWriter.h"
@@ -104,6 +105,7 @@ int WindowedRunner::run(GameApp& app) {
             renderer.setOutputSize(window->drawableWidth(), window->drawableHeight());
         }
         away.apply(events);
+        ApplicationFocus::report(!away.away());
         if (!screenshot) {
             // Escape (the phone's Back) opens the pause screen and closes it again. A player who
             // leaves the window finds the game waiting behind it.

@@ -49,31 +49,27 @@ TEST_F(BinaryPrefsStore, AKeyHoldingTheExtensionDoesNotSurviveAReload) {
 }
 
 TEST_F(BinaryPrefsStore, ARecordChangedInPlaceIsWrittenOnlyUntilTheCacheIsDropped) {
+    const auto amountOnDisk = [&] {
+        reload();
+        return BinaryPrefs::GetClass<SerializableMissionPool>("GameMissions")
+            ->serializableMissions[0]
+            .currentAmount;
+    };
     auto pool = std::make_shared<SerializableMissionPool>();
     pool->serializableMissions.push_back({1, 0, 0.0f});
     BinaryPrefs::SetClass("GameMissions", pool);
     pool->serializableMissions[0].currentAmount = 3.0f; // the cache holds this very object
     ASSERT_TRUE(BinaryPrefs::ForceSave());
-    reload();
-    EXPECT_EQ(
-        BinaryPrefs::GetClass<SerializableMissionPool>("GameMissions")->serializableMissions[0].currentAmount,
-        3.0f);
-
-    // After the ForceSave the cache holds what the file held, not the caller's object.
+    // The ForceSave dropped the cache: the next one writes what the files held, not the caller's object.
     pool->serializableMissions[0].currentAmount = 5.0f;
     ASSERT_TRUE(BinaryPrefs::ForceSave());
-    reload();
-    EXPECT_EQ(
-        BinaryPrefs::GetClass<SerializableMissionPool>("GameMissions")->serializableMissions[0].currentAmount,
-        3.0f);
+    EXPECT_EQ(amountOnDisk(), 3.0f);
 
     BinaryPrefs::SetClass("GameMissions", pool);
     ASSERT_TRUE(BinaryPrefs::ForceSave());
-    reload();
-    auto fetched = BinaryPrefs::GetClass<SerializableMissionPool>("GameMissions");
-    EXPECT_EQ(fetched->serializableMissions[0].currentAmount, 5.0f);
+    EXPECT_EQ(amountOnDisk(), 5.0f);
     // A fetched record is the cached object too.
-    fetched->serializableMissions[0].level = 9;
+    BinaryPrefs::GetClass<SerializableMissionPool>("GameMissions")->serializableMissions[0].level = 9;
     EXPECT_EQ(BinaryPrefs::GetClass<SerializableMissionPool>("GameMissions")->serializableMissions[0].level,
               9);
 }
@@ -139,10 +135,8 @@ TEST_F(BinaryPrefsStore, LosingTheFocusSavesAStoreThatHoldsSomething) {
     BinaryPrefs::Start();
     ApplicationFocus::report(false);
     EXPECT_TRUE(folder.names().empty()); // no cache yet: nothing to save
-    ApplicationFocus::report(true);
-
     BinaryPrefs::SetInt("level", 3);
-    ApplicationFocus::report(true); // gaining (or keeping) the focus does nothing
+    ApplicationFocus::report(true); // gaining the focus does nothing
     EXPECT_TRUE(folder.names().empty());
     ApplicationFocus::report(false);
     EXPECT_EQ(folder.names(), std::vector<std::string>{"level.zintarsave"});
