@@ -53,6 +53,9 @@ std::optional<BinaryPrefsObject> BinaryUtility::BinaryProcessGet(std::string_vie
     std::variant<BinaryPrefsObject, std::string> object = BinaryPrefsCodec::decode(*bytes);
     if (const auto* reason = std::get_if<std::string>(&object)) {
         Log::info("Failed to deserialize. Reason : " + path->filename().string() + ": " + *reason);
+        // Kept for the player under another name that the store does not list, before a new record
+        // under the same key is saved over it.
+        moveAside(*path, *reason);
         return std::nullopt;
     }
     return std::get<BinaryPrefsObject>(std::move(object));

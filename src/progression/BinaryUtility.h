@@ -22,7 +22,8 @@ public:
     // ".zintarsave" itself therefore comes back shorter: the store has always worked that way.
     static std::string GetKeyFromPath(std::string_view path);
     // The object in the key's file; nothing, with a log line, when the file is missing or is not one
-    // of ours.
+    // of ours. A file that is not ours is moved aside ("<file>.corrupt-<UTC time>"), so the next save
+    // under its key does not destroy it.
     static std::optional<BinaryPrefsObject> BinaryProcessGet(std::string_view key);
     // Replaces the key's file with the object: a temporary file, flushed, renamed over the old one, so
     // a crash or a full disk leaves the old file whole. False, with a log line, when nothing was written.

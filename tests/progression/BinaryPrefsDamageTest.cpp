@@ -2,6 +2,7 @@
 
 #include "progression/BinaryPrefsCodec.h"
 
+#include <filesystem>
 #include <random>
 
 namespace kr {
@@ -31,6 +32,10 @@ protected:
     // Puts `bytes` in the key's file and loads the store as a new start would: true when the key made
     // it into the cache. A refused file must leave a log line naming the reason.
     bool loads(const std::string& key, const std::string& bytes) {
+        // Without the copies earlier refusals kept aside, each load would list thousands of files.
+        for (const std::string& name : folder.names()) {
+            std::filesystem::remove(folder / name);
+        }
         folder.write(key + ".zintarsave", bytes);
         reload();
         const size_t before = log.lines().size();
@@ -98,14 +103,23 @@ TEST_F(BinaryPrefsDamage, RandomMutationsOfOurFilesLoadOrAreRefusedCleanly) {
     EXPECT_GT(accepted, 10u);
 }
 
-// A damaged file stays where it is, untouched by the next save, for whoever wants to look at it.
-TEST_F(BinaryPrefsDamage, ARefusedFileIsNeitherCachedNorOverwritten) {
+// A damaged file is kept aside, out of the store's sight, so the save that follows under its key
+// cannot destroy it.
+TEST_F(BinaryPrefsDamage, ARefusedFileIsKeptAsideAndNotOverwritten) {
     const std::string damaged = ourFiles()[0].second.substr(0, 40);
     folder.write("GameMissions.zintarsave", damaged);
     BinaryPrefs::SetInt("coins", 3);
     EXPECT_FALSE(BinaryPrefs::HasKey("GameMissions", false));
+    BinaryPrefs::SetClass("GameMissions", std::make_shared<SerializableMissionPool>());
     EXPECT_TRUE(BinaryPrefs::ForceSave());
-    EXPECT_EQ(folder.read("GameMissions.zintarsave"), damaged);
+    const std::vector<std::string> names = folder.names();
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0], "GameMissions.zintarsave");
+    EXPECT_TRUE(names[1].starts_with("GameMissions.zintarsave.corrupt-")) << names[1];
+    EXPECT_EQ(folder.read(names[1]), damaged);
+    EXPECT_EQ(names[2], "coins.zintarsave");
+    reload();
+    EXPECT_EQ(BinaryPrefs::DataToSave().size(), 2u);
 }
 
 } // namespace
