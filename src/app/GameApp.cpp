@@ -11,6 +11,7 @@
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
+#include "progression/BinaryPrefs.h"
 
 #include <iostream>
 #include <memory>
@@ -62,6 +63,8 @@ bool GameApp::start(std::string& error) {
     Input::of(engine_);
     engine_.ensureService<Renderer>();
     pause_ = std::make_unique<PauseOverlay>(engine_);
+    // The saved-object store writes itself out when the player leaves the window.
+    BinaryPrefs::Start();
     engine_.loadSceneNow("Preload");
     return true;
 }

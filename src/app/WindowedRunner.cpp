@@ -8,6 +8,7 @@
 #include "app/WindowInput.h"
 #include "app/WindowPause.h"
 #include "platform/audio/AudioService.h"
+#include "platform/core/ApplicationFocus.h"
 #include "platform/haptics/HapticsService.h"
 #include "platform/input/Input.h"
 #include "platform/render/GlRenderBackend.h"
@@ -113,6 +114,7 @@ int WindowedRunner::run(GameApp& app) {
             renderer.setOutputSize(window->drawableWidth(), window->drawableHeight());
         }
         away.apply(events);
+        ApplicationFocus::report(!away.away());
         if (!screenshot) {
             // Escape (the phone's Back) opens the pause screen and closes it again. A player who
             // leaves the window finds the game waiting behind it.

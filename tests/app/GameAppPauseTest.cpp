@@ -1,12 +1,15 @@
 #include "app/GameApp.h"
+#include "platform/core/ApplicationFocus.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
+#include "progression/BinaryPrefs.h"
 #include "race/CartManager.h"
 #include "support/FreshLaunch.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace kr::test {
@@ -75,6 +78,16 @@ TEST_F(GameAppPauseTest, QuitWhilePausedRunsTheLastFrameAndEnds) {
     EXPECT_EQ(app->engine().time().frameCount(), frames + 1) << "the frame that calls onQuit is not held";
     EXPECT_TRUE(app->engine().hasQuit());
     EXPECT_TRUE(app->finished());
+}
+
+// The game's start hands the saved-object store to the focus notice that the windowed runner raises.
+TEST_F(GameAppPauseTest, LeavingTheWindowWritesTheSavedObjectStore) {
+    BinaryPrefs::ResetForTests();
+    BinaryPrefs::SetInt("focusProbe", 1);
+    ApplicationFocus::report(false);
+    ApplicationFocus::report(true);
+    EXPECT_TRUE(std::filesystem::exists(launch.dataDir() / "focusProbe.zintarsave"));
+    BinaryPrefs::ResetForTests();
 }
 
 } // namespace
