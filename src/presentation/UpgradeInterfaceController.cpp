@@ -56,12 +56,10 @@ void UpgradeInterfaceController::onBegin() {
 }
 
 void UpgradeInterfaceController::onFrame() {
-    const bool inView = upgrades != nullptr && upgrades->activeInHierarchy();
-    if (inView && (!inView_ || GameState::coins != shownCoins_)) {
+    if (shown_ && GameState::coins != shownCoins_) {
         const UserInterfaceController* hud = m_UserInterfaceController.get();
         UpdateUpgradeDisplay(hud != nullptr ? hud->selectedUpgrade : shownType_, {});
     }
-    inView_ = inView;
 }
 
 void UpgradeInterfaceController::UpdateUpgradeDisplay(UpgradeType upgradeType,
@@ -69,6 +67,7 @@ void UpgradeInterfaceController::UpdateUpgradeDisplay(UpgradeType upgradeType,
     for (size_t i = 0; i < colors.size() && i < activeColors.size(); ++i) {
         activeColors[i] = colors[i];
     }
+    shown_ = true;
     shownType_ = upgradeType;
     shownCoins_ = GameState::coins;
     if (userProgression == nullptr) {

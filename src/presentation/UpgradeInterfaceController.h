@@ -25,13 +25,13 @@ struct UiImage;
 // game grants yet, so that variant does nothing. The panel takes the tints of the selector last
 // chosen. The HUD's m_UpgradeInterfaceController lists it; the screens author its references.
 //
-// The panel is authored with the scene but only seen with the results, after the race has changed
-// the coin balance: whenever it comes into view, or the balance changes while it is in view, it
-// shows the selected upgrade again, so the button offers what the coins can buy now.
+// The panel shows its first upgrade when the scene starts but is only seen with the results, after
+// the race has changed the coin balance: whenever the balance differs from the one it last showed,
+// it shows the selected upgrade again, so the button offers what the coins can buy now.
 class UpgradeInterfaceController : public Component, public IUpgradeDisplay {
 public:
     std::shared_ptr<UserProgression> userProgression;
-    UiRect* upgrades = nullptr; // the panel; it is in view while this rect is
+    UiRect* upgrades = nullptr; // the panel
     TextLabel* upgradeInfo = nullptr;
     TextLabel* upgradeCurrent = nullptr;
     TextLabel* upgradeNext = nullptr; // the next value, or "MAX"
@@ -61,7 +61,7 @@ private:
 
     UpgradeType shownType_ = UpgradeType::Speed;
     float shownCoins_ = 0.0f; // the balance the panel last showed its button for
-    bool inView_ = false;
+    bool shown_ = false;      // nothing shown yet keeps the authored tints
 };
 
 } // namespace kr
