@@ -4,9 +4,11 @@
 //
 // Without --size it shoots 540x960 and 1080x2400. Writes DIR/<size>-<shot>.png for: pregame,
 // pregame-settings (the settings card open),
-// countdown, race (mid-race), landing (the multiplier popup), won and lost (the results), next (the
-// next race after Continue), pregame-name and results-name (a long name in several scripts), and
-// panel-* (the hints and panels a race seldom shows, opened by hand).
+// countdown, race (mid-race), landing (the multiplier popup), won and lost (the results),
+// upgrade-coins, upgrade-bought and upgrade-max (the results' upgrade panel on its other tab, after
+// a purchase, at the last stage), next (the next race after Continue), pregame-name and
+// results-name (a long name in several scripts), and panel-* (the hints and panels a race seldom
+// shows, opened by hand).
 
 #include "carts/PlayerCartController.h"
 #include "content/AssetFolder.h"
@@ -28,6 +30,7 @@
 #include "platform/ui/UiCanvasHost.h"
 #include "platform/window/Window.h"
 #include "presentation/UserInterfaceController.h"
+#include "progression/UserProgression.h"
 #include "race/BotDriver.h"
 
 #include <algorithm>
@@ -267,6 +270,21 @@ int shootWonRace(int width, int height, const std::string& out, uint64_t seed) {
     }
     shoot.run(40, 0);
     shoot.shot("won");
+    // The upgrade panel's other faces: the coins tab, a purchase, and the last stage.
+    if (shoot.press("CoinsUpgrade")) {
+        shoot.shot("upgrade-coins");
+    }
+    if (shoot.press("SpeedUpgrade") && shoot.press("UpgradeWithCoins")) {
+        shoot.shot("upgrade-bought");
+    }
+    if (auto* progression = dynamic_cast<UserProgression*>(GameState::Instance()->userProgression.get())) {
+        const int last = progression->upgrades.at(UpgradeType::Speed).stages;
+        progression->IncrementUpgrade(UpgradeType::Speed,
+                                      last - progression->GetUpgradeStage(UpgradeType::Speed));
+        if (shoot.press("CoinsUpgrade") && shoot.press("SpeedUpgrade")) {
+            shoot.shot("upgrade-max");
+        }
+    }
     if (shoot.press("ContinueButton")) {
         shoot.run(30, 0);
         shoot.shot("next");

@@ -1,6 +1,7 @@
 #include "progression/UserProgression.h"
 
 #include "core/GameState.h"
+#include "core/IPlayerKartLooks.h"
 #include "core/IRaceHud.h"
 #include "core/ISoundPlayer.h"
 #include "platform/core/KeyValueStore.h"
@@ -94,8 +95,10 @@ void UserProgression::BuyUpgrade(UpgradeType type, bool deductCoins) {
             PlaySound("Wrench");
         }
     }
-    // Whether or not the coins covered it, the player's kart shows its Speed stage here once the
-    // kart looks exist: KartUpgradeController.SetUpgradeStage(userUpgrades[Speed]).
+    // Whether or not the coins covered it, the player's kart shows its Speed stage.
+    if (IPlayerKartLooks* looks = IPlayerKartLooks::Instance()) {
+        looks->SetUpgradeStage(GetUpgradeStage(UpgradeType::Speed));
+    }
 }
 
 void UserProgression::IncrementUpgrade(UpgradeType upgradeType, int amount) {

@@ -1,14 +1,20 @@
-// The whole loop of the game as a player plays it, without a window: the test presses Start and
-// Continue by putting the pointer on the buttons where the screens show them.
+// The whole loop of the game as a player plays it, without a window: the test presses Start, the
+// upgrade panel's purchase and Continue by putting the pointer on the buttons where the screens
+// show them.
 #include "app/GameApp.h"
+#include "carts/Cart.h"
+#include "carts/PlayerCartController.h"
 #include "core/GameState.h"
+#include "platform/core/KeyValueStore.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/UiCanvasHost.h"
 #include "presentation/UserInterfaceController.h"
+#include "progression/UserProgression.h"
 #include "race/BotDriver.h"
+#include "race/CartManager.h"
 #include "support/FreshLaunch.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +166,39 @@ TEST_F(GameLoopTest, StartCountdownRaceResultsAndContinueIntoTheNextLevel) {
 
     continueToTheNextRace();
     EXPECT_EQ(GameState::level, 1) << "the won level stays won";
+}
+
+// The player's kart of the loaded scene, once the roster has made it for the race.
+const Cart* playerKart() {
+    const CartManager* roster = CartManager::Instance();
+    const PlayerCartController* player = roster != nullptr ? roster->playerCart.get() : nullptr;
+    return player != nullptr ? player->cart.get() : nullptr;
+}
+
+TEST_F(GameLoopTest, TheCoinsOfAWonRaceBuyASpeedStageOnTheResultsAndTheNextRaceRunsFaster) {
+    ASSERT_TRUE(runUntil([&] { return playerKart() != nullptr && shown("StartButton") != nullptr; }, 60));
+    const auto progression =
+        std::dynamic_pointer_cast<UserProgression>(GameState::Instance()->userProgression);
+    ASSERT_NE(progression, nullptr);
+    const int cost = progression->GetUpgradeCost(UpgradeType::Speed);
+    // Savings of earlier races one coin short of the first stage: the won race pays the rest.
+    GameState::coins = static_cast<float>(cost - 1);
+    const float stockAcceleration = playerKart()->acceleration; // stage 0 multiplies by 1
+    EXPECT_TRUE(press("StartButton"));
+    raceWith(std::make_shared<BotDriver>());
+    ASSERT_EQ(headline(), "Finish!");
+    const float balance = GameState::coins;
+    ASSERT_GE(balance, static_cast<float>(cost));
+
+    EXPECT_TRUE(press("UpgradeWithCoins")) << "the press on the purchase must not reach the kart";
+    EXPECT_FLOAT_EQ(GameState::coins, balance - static_cast<float>(cost));
+    EXPECT_EQ(KeyValueStore(KeyValueStore::instance().file()).getInt("Upgrade_Speed", -1), 1);
+    const float upgraded = progression->GetUpgradeValue(UpgradeType::Speed, false);
+    ASSERT_GT(upgraded, 1.0f);
+
+    continueToTheNextRace();
+    ASSERT_NE(playerKart(), nullptr);
+    EXPECT_NEAR(playerKart()->acceleration, stockAcceleration * upgraded, 1e-4f);
 }
 
 TEST_F(GameLoopTest, ALostRaceSaysUnluckyAndContinueReplaysTheSameLevel) {

@@ -172,22 +172,30 @@ void expectOnScreen(const UiRect& rect, Vec2 window, const std::string& path) {
 }
 
 TEST_F(RaceScreensTest, EveryScreenFitsAPhoneATallPhoneAndASquatWindow) {
+    GameState::coins = 100000.0f; // the upgrade panel offers its coin button
     for (const Vec2 window : {Vec2{540.0f, 960.0f}, Vec2{1080.0f, 2400.0f}, Vec2{1536.0f, 2048.0f}}) {
         resize(window);
         ASSERT_EQ(canvas().windowSize(), window);
         for (const char* screen : {"PreGame", "InGame", "PostGame", "Revive"}) {
             expectOnScreen(named(screen), window, screen);
         }
+        // The upgrade panel stands between the results card and Continue, clear of both.
+        const UiScreenRect card = named("Card").screenRect();
+        const UiScreenRect panel = named("UpgradePanel").screenRect();
+        const UiScreenRect next = named("ContinueButton").screenRect();
+        EXPECT_LT(panel.max.y, card.min.y) << "at " << window.x << "x" << window.y;
+        EXPECT_GT(panel.min.y, next.max.y) << "at " << window.x << "x" << window.y;
         // The controls a thumb must reach: on screen, and the top-most thing where it presses while
         // the screens they belong to show.
         struct Situation {
             const char* control;
             bool preGame, inGame, postGame, rammingHint;
         };
-        const Situation situations[] = {{"StartButton", true, true, false, false},
-                                        {"NameInput", true, true, false, false},
-                                        {"KillTutorialDismiss", false, true, false, true},
-                                        {"ContinueButton", false, false, true, false}};
+        const Situation situations[] = {
+            {"StartButton", true, true, false, false},         {"NameInput", true, true, false, false},
+            {"KillTutorialDismiss", false, true, false, true}, {"ContinueButton", false, false, true, false},
+            {"SpeedUpgrade", false, false, true, false},       {"CoinsUpgrade", false, false, true, false},
+            {"UpgradeWithCoins", false, false, true, false}};
         for (const Situation& s : situations) {
             ui->preGame->active = s.preGame;
             ui->inGame->active = s.inGame;

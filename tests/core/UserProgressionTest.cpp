@@ -1,10 +1,19 @@
 #include "CoreFixture.h"
+#include "core/IPlayerKartLooks.h"
 #include "support/QuietRaceHud.h"
 
 #include <gmock/gmock.h>
 
 namespace kr::test {
 namespace {
+
+// The player's kart's looks, as a purchase refreshes them.
+class LooksRecorder : public Component, public IPlayerKartLooks {
+public:
+    std::vector<int> stages;
+
+    void SetUpgradeStage(int index) override { stages.push_back(index); }
+};
 
 // Speed: values 1 to 1.5 and display 100 to 200 over 10 stages; the cost curve reads 250.7 at 0.3
 // and 900.6 at 0.9.
@@ -81,6 +90,7 @@ TEST_F(UserProgressionTest, PurchaseNeedsTheWholeCost) {
     GameState& game = race();
     int purchases = 0;
     game.OnCartUpgradePurchased.add([&] { ++purchases; });
+    const LooksRecorder& looks = game.scene().createObject("PlayerKart").addComponent<LooksRecorder>();
 
     GameState::coins = 249.0f;
     EXPECT_EQ(progression->CanPurchaseUpgrade(UpgradeType::Speed), std::optional<bool>(false));
@@ -88,6 +98,7 @@ TEST_F(UserProgressionTest, PurchaseNeedsTheWholeCost) {
     EXPECT_EQ(progression->GetUpgradeStage(UpgradeType::Speed), 3);
     EXPECT_FLOAT_EQ(GameState::coins, 249.0f);
     EXPECT_EQ(purchases, 0);
+    EXPECT_THAT(looks.stages, ::testing::ElementsAre(3)) << "the looks are refreshed all the same";
 
     GameState::coins = 250.0f;
     EXPECT_EQ(progression->CanPurchaseUpgrade(UpgradeType::Speed), std::optional<bool>(true));
@@ -97,6 +108,7 @@ TEST_F(UserProgressionTest, PurchaseNeedsTheWholeCost) {
     EXPECT_EQ(game.coinsCollectedThisRound, 0.0f); // spending is not earning
     EXPECT_EQ(purchases, 1);
     EXPECT_EQ(intOnDisk("Upgrade_Speed", -1), 4);
+    EXPECT_THAT(looks.stages, ::testing::ElementsAre(3, 4));
 }
 
 TEST_F(UserProgressionTest, CoinsPurchaseRaisesTheStageWithoutTheKartCallbacks) {
@@ -160,6 +172,7 @@ TEST_F(UserProgressionTest, LastStageCannotBeBought) {
     GameState& game = race();
     int purchases = 0;
     game.OnCartUpgradePurchased.add([&] { ++purchases; });
+    const LooksRecorder& looks = game.scene().createObject("PlayerKart").addComponent<LooksRecorder>();
     GameState::coins = 100000.0f;
 
     EXPECT_EQ(progression->CanPurchaseUpgrade(UpgradeType::Speed), std::nullopt);
@@ -169,6 +182,7 @@ TEST_F(UserProgressionTest, LastStageCannotBeBought) {
     EXPECT_EQ(progression->GetUpgradeStage(UpgradeType::Speed), 10);
     EXPECT_FLOAT_EQ(GameState::coins, 100000.0f);
     EXPECT_EQ(purchases, 0);
+    EXPECT_TRUE(looks.stages.empty()) << "nothing changed, so the looks are left alone";
 }
 
 TEST_F(UserProgressionTest, StagesSurviveIntoTheNextProcess) {

@@ -3,6 +3,7 @@
 #include "content/ui/ScreenContext.h"
 #include "content/ui/ScreenKit.h"
 #include "content/ui/StandingsHighlight.h"
+#include "content/ui/UpgradePanel.h"
 #include "core/ABTestManager.h"
 #include "platform/ui/UiRect.h"
 #include "presentation/UITransformPulse.h"
@@ -17,8 +18,9 @@ namespace {
 using K = ScreenKit;
 
 constexpr float kCardWidth = 920.0f;
-constexpr float kRowHeight = 96.0f;
-constexpr float kRowGap = 12.0f;
+constexpr float kRowHeight = 84.0f;
+constexpr float kRowGap = 10.0f;
+constexpr float kUpgradeGap = 24.0f; // between the card, the upgrade panel and Continue
 constexpr float kStatWidth = 270.0f;
 
 std::string placeName(int place) {
@@ -126,7 +128,7 @@ void buildStats(UiRect& card, ScreenContext& context, float top) {
 }
 
 void buildContinue(UiRect& screen, ScreenContext& context) {
-    UiRect& button = K::rect(screen, "ContinueButton", Anchoring::bottom(), {0.0f, 170.0f}, {860.0f, 250.0f});
+    UiRect& button = K::rect(screen, "ContinueButton", Anchoring::bottom(), {0.0f, 80.0f}, {860.0f, 190.0f});
     K::panel(button, 70.0f, HudColors::go, PanelLook::Button).raycastTarget = true;
     button.active = false; // the results show it
     UserInterfaceController* ui = &context.ui;
@@ -158,7 +160,7 @@ UiRect& PostGameScreen::build(UiRect& canvas, ScreenContext& context) {
     const int rows = std::max(context.tuning.standingsRows, 1);
     const float standingsHeight = static_cast<float>(rows) * (kRowHeight + kRowGap);
     const float cardHeight = 40.0f + standingsHeight + 30.0f + 120.0f + 40.0f + 150.0f + 40.0f;
-    const float cardY = 130.0f;
+    const float cardY = 167.0f;
     UiRect& card = K::rect(screen, "Card", Anchoring::centre(), {0.0f, cardY}, {kCardWidth, cardHeight});
     K::panel(card, 56.0f, HudColors::paper);
     // Over the card, not under the screen's top: on a tall phone the two stay together.
@@ -170,6 +172,7 @@ UiRect& PostGameScreen::build(UiRect& canvas, ScreenContext& context) {
     buildLevelBar(card, context, -40.0f - standingsHeight - 30.0f);
     buildStats(card, context, -40.0f - standingsHeight - 30.0f - 120.0f - 40.0f);
     buildContinue(screen, context);
+    UpgradePanel::build(screen, context, cardY - cardHeight * 0.5f - kUpgradeGap);
     return screen;
 }
 
