@@ -89,8 +89,12 @@ bool GameApp::finished() const {
     return engine_.hasQuit() || (options_.frames && framesRun_ >= *options_.frames);
 }
 
-bool GameApp::shutdown() {
+bool GameApp::saveProgress() {
     return KeyValueStore::instance().save();
+}
+
+bool GameApp::shutdown() {
+    return saveProgress();
 }
 
 void GameApp::autostartIfReady() {
