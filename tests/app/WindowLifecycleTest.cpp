@@ -1,9 +1,12 @@
 #include "app/GameApp.h"
 #include "app/WindowedRunner.h"
+#include "carts/PlayerCartController.h"
+#include "core/GameState.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/render/Image.h"
 #include "platform/render/Renderer.h"
 #include "platform/window/Window.h"
+#include "race/CartManager.h"
 #include "support/FreshLaunch.h"
 
 #include <SDL.h>
@@ -13,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -55,6 +59,26 @@ protected:
             }
         };
         return WindowedRunner::run(*app, hooks);
+    }
+
+    static void finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    }
+
+    // The player's sideways offset from the track's centre, or nothing before the kart is driven.
+    static std::optional<float> playerOffset() {
+        const CartManager* roster = CartManager::Instance();
+        const PlayerCartController* player = roster != nullptr ? roster->playerCart.get() : nullptr;
+        if (GameState::currentGameState != EGameState::InGame || player == nullptr || !player->isActive) {
+            return std::nullopt;
+        }
+        return player->cartRelativeTrackPosition.x;
     }
 
     static KeyValueStore::Entries savedEntries() {
@@ -114,6 +138,46 @@ TEST_F(WindowLifecycleTest, BackgroundSavesAndPausesForegroundKeepsThePauseTermi
     const KeyValueStore::Entries entries = savedEntries();
     EXPECT_TRUE(entries.contains("before.background"));
     EXPECT_TRUE(entries.contains("before.terminate"));
+}
+
+TEST_F(WindowLifecycleTest, TheFirstFingerSteersAndASecondOneNeitherSteersNorTakesOver) {
+    constexpr float kRow = 0.73f;
+    int start = 0; // the pass the first finger goes down
+    std::optional<float> before;
+    std::optional<float> afterFirst;
+    std::optional<float> afterSecond;
+    run([&](int pass, Window&, Renderer&, bool) {
+        const std::optional<float> offset = playerOffset();
+        if (start == 0) {
+            if (offset && pass >= kRacing) {
+                start = pass;
+                before = offset;
+                finger(SDL_FINGERDOWN, 1, 0.5f, kRow);
+            }
+            return;
+        }
+        const int t = pass - start;
+        if (t <= 20) {
+            finger(SDL_FINGERMOTION, 1, 0.5f + 0.02f * static_cast<float>(t), kRow); // to the right
+        } else if (t == 60) {
+            afterFirst = offset;
+            // A second finger lands on the left while the first one is held, then the first lifts
+            // and the second drags on to the far left.
+            finger(SDL_FINGERDOWN, 2, 0.3f, kRow);
+        } else if (t == 61) {
+            finger(SDL_FINGERUP, 1, 0.9f, kRow);
+        } else if (t > 61 && t <= 80) {
+            finger(SDL_FINGERMOTION, 2, 0.3f - 0.015f * static_cast<float>(t - 61), kRow);
+        } else if (t == 81) {
+            finger(SDL_FINGERUP, 2, 0.0f, kRow);
+        } else if (t == 120) {
+            afterSecond = offset;
+            push(SDL_QUIT);
+        }
+    });
+    ASSERT_TRUE(before && afterFirst && afterSecond) << "the race never came under the finger's control";
+    EXPECT_GT(*afterFirst - *before, 1.0f) << "a drag to the right moves the kart to the right";
+    EXPECT_GT(*afterSecond, *afterFirst - 0.25f) << "the second finger's drag to the left must not steer";
 }
 
 TEST_F(WindowLifecycleTest, AContextLostInTheBackgroundIsRebuiltAndTheNextFrameLooksTheSame) {
