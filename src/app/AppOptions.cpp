@@ -33,6 +33,33 @@ std::optional<std::pair<int, int>> parseSize(const std::string& text) {
     return std::pair<int, int>{static_cast<int>(*width), static_cast<int>(*height)};
 }
 
+// "N" for every edge or "LEFT,TOP,RIGHT,BOTTOM", each from 0 to kMaximumInset.
+std::optional<std::array<int, 4>> parseInsets(const std::string& text) {
+    constexpr uint64_t kMaximumInset = 2048;
+    std::vector<int> values;
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(',', start);
+        const std::optional<uint64_t> value =
+            parseCount(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (!value || *value > kMaximumInset) {
+            return std::nullopt;
+        }
+        values.push_back(static_cast<int>(*value));
+        if (comma == std::string::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    if (values.size() == 1) {
+        return std::array<int, 4>{values[0], values[0], values[0], values[0]};
+    }
+    if (values.size() == 4) {
+        return std::array<int, 4>{values[0], values[1], values[2], values[3]};
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::string>& arguments) {
@@ -56,7 +83,7 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (argument == "--report" || argument == "--input" || argument == "--time-limit" ||
-                   argument == "--screenshot" || argument == "--window-size" ||
+                   argument == "--screenshot" || argument == "--window-size" || argument == "--safe-area" ||
                    argument == "--record-audio") {
             if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
                 return argument + " needs a value";
@@ -68,6 +95,12 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
                 options.screenshot = value;
             } else if (argument == "--input") {
                 options.inputScript = value;
+            } else if (argument == "--safe-area") {
+                options.safeArea = parseInsets(value);
+                if (!options.safeArea) {
+                    return "--safe-area needs N or LEFT,TOP,RIGHT,BOTTOM, each from 0 to 2048, not \"" +
+                           value + "\"";
+                }
             } else if (argument == "--window-size") {
                 const std::optional<std::pair<int, int>> size = parseSize(value);
                 if (!size) {
@@ -127,7 +160,7 @@ std::string AppOptions::usage() {
     return "usage: kartrace [--headless] [--frames N] [--seed N] [--data-dir DIR] [--autostart]\n"
            "                [--report FILE] [--input FILE] [--time-limit SECONDS] [--record-audio FILE]\n"
            "                [--screenshot FILE --frames N] [--window-size WxH] [--paused]\n"
-           "                [--trace-player] [--trace-ui] [--gles | --gl]\n"
+           "                [--safe-area N | L,T,R,B] [--trace-player] [--trace-ui] [--gles | --gl]\n"
            "  --headless      run without a window, at a fixed frame time of 1/60 s\n"
            "  --frames N      stop after N frames\n"
            "  --seed N        seed the game's random generator\n"
@@ -143,6 +176,9 @@ std::string AppOptions::usage() {
            "  --screenshot F  draw N frames of a bot race started at once (frames of 1/60 s, hidden\n"
            "                  window; works with SDL_VIDEODRIVER=offscreen) and write the last as PNG F\n"
            "  --window-size WxH  window: its size in window units (default 540x960)\n"
+           "  --safe-area N   window: keep the HUD and screens N window units from every edge (or\n"
+           "                  LEFT,TOP,RIGHT,BOTTOM), clear of notches and rounded corners; by default\n"
+           "                  what the platform reports\n"
            "  --paused        window: open the pause screen at once (a screenshot: over the last frame)\n"
            "  --trace-player  print the player's sideways offset from the track's centre while racing\n"
            "  --trace-ui      print \"ui: NAME at X Y\" (window coordinates, origin top-left) when a\n"

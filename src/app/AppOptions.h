@@ -2,6 +2,7 @@
 
 #include "platform/window/GlApi.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -29,6 +30,9 @@ struct AppOptions {
     bool tracePlayer = false;     // print the player's lateral offset while racing
     bool traceUi = false;         // print where the buttons and screens are shown
     GlApi glApi = GlApi::Desktop; // window: --gles or --gl (the last one wins)
+    // window: edges kept clear of the HUD for notches and rounded corners, in window units, in the
+    // order left, top, right, bottom; none set means what the platform reports (SDL 2 reports none).
+    std::optional<std::array<int, 4>> safeArea;
     bool help = false;
 
     // The options, or a message saying what is wrong with the arguments (argv[0] excluded).

@@ -92,8 +92,14 @@ bool GameApp::finished() const {
     return engine_.hasQuit() || (options_.frames && framesRun_ >= *options_.frames);
 }
 
+bool GameApp::saveProgress() {
+    const bool keys = KeyValueStore::instance().save();
+    const bool objects = BinaryPrefs::ForceSave();
+    return keys && objects;
+}
+
 bool GameApp::shutdown() {
-    return KeyValueStore::instance().save();
+    return saveProgress();
 }
 
 void GameApp::autostartIfReady() {

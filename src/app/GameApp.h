@@ -45,7 +45,11 @@ public:
     bool holdsFrames() const { return pause_ != nullptr && pause_->isOpen() && !engine_.quitRequested(); }
     bool finished() const;
 
-    // Saves the key-value store; called once on the way out. False (and logged) when the save failed.
+    // Saves everything the game keeps between runs: the key-value store and the saved-object store.
+    // The runner calls it when a phone sends the app to the background, where the system may end it
+    // unasked, and shutdown() on the way out. False (and logged) when a save failed.
+    bool saveProgress();
+    // Saves the progress; called once on the way out.
     bool shutdown();
 
 private:

@@ -19,6 +19,15 @@ void WindowPause::apply(const WindowEvents& events) {
         // A restored window gets its focus back even when no focus event follows.
         focused_ = focused_ || !events.focusLost;
     }
+    // The system sends "will" and "did" for each move; a move there and back inside one frame ends
+    // in the foreground, but it still saves: the process may have been frozen in between.
+    const bool wasBackground = background_;
+    if (events.background && !events.foreground) {
+        background_ = true;
+    } else if (events.foreground) {
+        background_ = false;
+    }
+    enteredBackground_ = events.background && !wasBackground;
 }
 
 } // namespace kr

@@ -15,10 +15,12 @@
 #include "platform/render/PngWriter.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Engine.h"
+#include "platform/ui/UiCanvas.h"
 #include "platform/window/Window.h"
 
 #include <SDL.h>
 
+#include <array>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -32,13 +34,23 @@ constexpr double kFixedFrameSeconds = 1.0 / 60.0;
 // 540x960). The same wait polls a minimised window.
 constexpr Uint32 kPausedPollMilliseconds = 50;
 
+// The safe-area setting is in window units, as platforms report it; the canvases work in pixels.
+void applySafeArea(const AppOptions& options, const Window& window) {
+    const std::array<int, 4> insets = options.safeArea.value_or(std::array<int, 4>{});
+    const float sx = window.width() > 0 ? static_cast<float>(window.drawableWidth()) / window.width() : 1.0f;
+    const float sy =
+        window.height() > 0 ? static_cast<float>(window.drawableHeight()) / window.height() : 1.0f;
+    UiCanvas::setSafeArea({static_cast<float>(insets[0]) * sx, static_cast<float>(insets[2]) * sx,
+                           static_cast<float>(insets[1]) * sy, static_cast<float>(insets[3]) * sy});
+}
+
 double secondsBetween(Uint64 from, Uint64 to) {
     return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 } // namespace
 
-int WindowedRunner::run(GameApp& app) {
+int WindowedRunner::run(GameApp& app, const Hooks& hooks) {
     const AppOptions& options = app.options();
     const bool screenshot = options.screenshot.has_value();
     WindowSettings settings;
@@ -62,8 +74,10 @@ int WindowedRunner::run(GameApp& app) {
     Engine& engine = app.engine();
     // The race scene's managers may have asked for the renderer already; it keeps their settings.
     Renderer& renderer = engine.ensureService<Renderer>();
+    GlRenderBackend& gl = *backend;
     renderer.setBackend(std::move(backend));
     renderer.setOutputSize(window->drawableWidth(), window->drawableHeight());
+    applySafeArea(options, *window);
     // The backend's GL objects die with the context: let go of them while the window still exists
     // (the engine, and the renderer with it, outlives this function).
     struct DropBackend {
@@ -112,9 +126,22 @@ int WindowedRunner::run(GameApp& app) {
         }
         if (events.resized) {
             renderer.setOutputSize(window->drawableWidth(), window->drawableHeight());
+            applySafeArea(options, *window); // the pixel density may have changed with the screen
         }
         away.apply(events);
         ApplicationFocus::report(!away.away());
+        if (events.contextReset) {
+            // A phone dropped the context in the background: the scene still has every mesh and
+            // texture, so the game goes on where it stood instead of starting again.
+            if (!gl.recoverContext(Window::glLoader(), &error)) {
+                std::cerr << "kartrace: the lost OpenGL context cannot be rebuilt: " << error << '\n';
+                return 1;
+            }
+            window->setVsync(vsync); // the swap interval belonged to the old context
+        }
+        if (away.enteredBackground() && !app.saveProgress()) {
+            std::cerr << "kartrace: the progress could not be saved on the way to the background\n";
+        }
         if (!screenshot) {
             // Escape (the phone's Back) opens the pause screen and closes it again. A player who
             // leaves the window finds the game waiting behind it.
@@ -126,12 +153,15 @@ int WindowedRunner::run(GameApp& app) {
             }
         }
         // The sound stands still with the game and carries on where it was.
-        if (app.holdsFrames() || away.minimized()) {
+        if (app.holdsFrames() || away.hidden()) {
             audio.pause();
         } else {
             audio.resume();
         }
-        if (away.minimized() && !engine.quitRequested() && !screenshot) {
+        if (away.hidden() && !engine.quitRequested() && !screenshot) {
+            if (hooks.afterFrame) {
+                hooks.afterFrame(*window, renderer, false);
+            }
             SDL_Delay(kPausedPollMilliseconds);
             last = SDL_GetPerformanceCounter(); // the pause is not owed as game time
             continue;
@@ -169,6 +199,9 @@ int WindowedRunner::run(GameApp& app) {
                 std::cerr << "kartrace: " << error << '\n';
                 return 1;
             }
+        }
+        if (hooks.afterFrame) {
+            hooks.afterFrame(*window, renderer, true);
         }
         if (held) {
             window->swapBuffers();

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <functional>
+
 namespace kr {
 
 class GameApp;
+class Renderer;
+class Window;
 
 // The game in a window: an SDL2 window with an OpenGL 3.3 core context drawn by the renderer, real
 // frame times paced to the game's frame rate, the pause screen on Escape (the phone's Back) and
@@ -16,7 +20,15 @@ public:
 
     // Returns the exit code; 1 when the window or the GL context cannot be made, or the screenshot
     // cannot be written.
-    static int run(GameApp& app);
+    static int run(GameApp& app) { return run(app, Hooks{}); }
+
+    // For tests that drive a real window: afterFrame runs at the end of every pass of the loop, with
+    // `drawn` true when a picture was drawn (it is still in the back buffer, unswapped) and false
+    // when the window was hidden. Events it pushes arrive with the next pass.
+    struct Hooks {
+        std::function<void(Window& window, Renderer& renderer, bool drawn)> afterFrame;
+    };
+    static int run(GameApp& app, const Hooks& hooks);
 };
 
 } // namespace kr

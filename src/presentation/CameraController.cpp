@@ -16,6 +16,8 @@
 #include "presentation/SpeedParticleController.h"
 #include "race/CartManager.h"
 
+#include <cmath>
+
 namespace kr {
 namespace {
 
@@ -245,8 +247,8 @@ void CameraController::NormalStep() {
     }
 
     if (cam != nullptr) {
-        cam->setFieldOfView(
-            mathf::lerp(cam->fieldOfView(), static_cast<float>(targetFOV_), fovSmoothing * dt));
+        const float wanted = FieldOfViewForAspect(static_cast<float>(targetFOV_), cam->aspect());
+        cam->setFieldOfView(mathf::lerp(cam->fieldOfView(), wanted, fovSmoothing * dt));
     }
 }
 
@@ -290,6 +292,15 @@ void CameraController::ToggleGliding(bool active) {
 Vec3 CameraController::WorldToScreenPoint(const Vec3& world) const {
     const Camera* cam = camera.get();
     return cam != nullptr ? cam->worldToScreenPoint(world) : Vec3::zero();
+}
+
+float CameraController::FieldOfViewForAspect(float verticalDegrees, float aspect) {
+    if (!(aspect > 0.0f) || aspect >= kTunedAspect) {
+        return verticalDegrees;
+    }
+    constexpr float kDegrees = 180.0f / 3.14159265f;
+    const float tanHalf = std::tan(verticalDegrees / kDegrees * 0.5f) * kTunedAspect / aspect;
+    return 2.0f * std::atan(tanHalf) * kDegrees;
 }
 
 float CameraController::Aspect() const {

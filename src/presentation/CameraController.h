@@ -64,6 +64,13 @@ public:
 
     CameraController();
 
+    // The authored fields of view are vertical and were tuned on a 9:16 portrait screen. A taller
+    // phone (9:19.5, 9:21) would see less of the road's width at the same vertical angle, so the
+    // vertical angle grows until the view is as wide as the tuned one; a wider screen (a tablet)
+    // keeps the vertical angle and simply sees more at the sides.
+    static constexpr float kTunedAspect = 9.0f / 16.0f;
+    static float FieldOfViewForAspect(float verticalDegrees, float aspect);
+
     void onCreate() override;
     void onBegin() override;
     void onPhysicsStep() override;

@@ -63,6 +63,20 @@ TEST(AppOptions, ContextKindIsDesktopUnlessAskedAndTheLastChoiceWins) {
     }
 }
 
+TEST(AppOptions, SafeAreaIsOneInsetForEveryEdgeOrFourInOrder) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::optional<std::array<int, 4>> expected;
+    } cases[] = {{{}, std::nullopt},
+                 {{"--safe-area", "24"}, std::array<int, 4>{24, 24, 24, 24}},
+                 {{"--safe-area", "0,44,0,34"}, std::array<int, 4>{0, 44, 0, 34}}};
+    for (const auto& c : cases) {
+        const auto parsed = AppOptions::parse(c.arguments);
+        ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed)) << std::get<std::string>(parsed);
+        EXPECT_EQ(std::get<AppOptions>(parsed).safeArea, c.expected) << c.arguments.size() << " arguments";
+    }
+}
+
 struct BadArguments {
     std::vector<std::string> arguments;
     std::string expectedMessage;
@@ -102,6 +116,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "--window-size needs WIDTHxHEIGHT, each from 64 to 8192, not \"1080x\""},
         BadArguments{{"--window-size", "0x960"},
                      "--window-size needs WIDTHxHEIGHT, each from 64 to 8192, not \"0x960\""},
+        BadArguments{{"--safe-area", "1,2,3"},
+                     "--safe-area needs N or LEFT,TOP,RIGHT,BOTTOM, each from 0 to 2048, not \"1,2,3\""},
+        BadArguments{{"--safe-area", "1,2,3,4,5"},
+                     "--safe-area needs N or LEFT,TOP,RIGHT,BOTTOM, each from 0 to 2048, not \"1,2,3,4,5\""},
+        BadArguments{{"--safe-area", "0,44,,34"},
+                     "--safe-area needs N or LEFT,TOP,RIGHT,BOTTOM, each from 0 to 2048, not \"0,44,,34\""},
+        BadArguments{{"--safe-area", "9999"},
+                     "--safe-area needs N or LEFT,TOP,RIGHT,BOTTOM, each from 0 to 2048, not \"9999\""},
         BadArguments{{"--window-size", "540x99999"},
                      "--window-size needs WIDTHxHEIGHT, each from 64 to 8192, not \"540x99999\""},
         BadArguments{{"--record-audio", "race.wav"},

@@ -29,12 +29,22 @@ WindowEvents restored() {
     e.restored = true;
     return e;
 }
+WindowEvents background() {
+    WindowEvents e;
+    e.background = true;
+    return e;
+}
+WindowEvents foreground() {
+    WindowEvents e;
+    e.foreground = true;
+    return e;
+}
 
 struct PauseCase {
     std::string name;
     std::vector<WindowEvents> frames;
     bool away;
-    bool minimized;
+    bool hidden;
 };
 
 TEST(WindowPause, FollowsFocusAndMinimising) {
@@ -55,6 +65,9 @@ TEST(WindowPause, FollowsFocusAndMinimising) {
          false,
          false},
         {"focus comes and goes while minimised", {minimized(), gained(), lost()}, true, true},
+        {"sent to the background", {background()}, true, true},
+        {"background, then foreground", {background(), WindowEvents{}, foreground()}, false, false},
+        {"focus back while still in the background", {background(), gained()}, true, true},
     };
     for (const PauseCase& c : cases) {
         WindowPause pause;
@@ -62,7 +75,21 @@ TEST(WindowPause, FollowsFocusAndMinimising) {
             pause.apply(frame);
         }
         EXPECT_EQ(pause.away(), c.away) << c.name;
-        EXPECT_EQ(pause.minimized(), c.minimized) << c.name;
+        EXPECT_EQ(pause.hidden(), c.hidden) << c.name;
+    }
+}
+
+TEST(WindowPause, SavesOnceForEachTripToTheBackground) {
+    WindowEvents thereAndBack = background();
+    thereAndBack.foreground = true;
+    // "Will" and "did" often arrive in separate frames: the second must not save again.
+    const std::vector<WindowEvents> frames = {background(), background(),   WindowEvents{}, foreground(),
+                                              thereAndBack, WindowEvents{}, background()};
+    const std::vector<bool> saves = {true, false, false, false, true, false, true};
+    WindowPause pause;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        pause.apply(frames[i]);
+        EXPECT_EQ(pause.enteredBackground(), saves[i]) << "frame " << i;
     }
 }
 

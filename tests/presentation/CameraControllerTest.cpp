@@ -2,6 +2,9 @@
 
 #include "carts/IInput.h"
 #include "platform/input/Input.h"
+#include "presentation/CameraController.h"
+
+#include <cmath>
 
 namespace kr::test {
 namespace {
@@ -72,6 +75,28 @@ TEST_F(CameraControllerTest, FieldOfViewEasesTowardTheTarget) {
     EXPECT_NEAR(raceCamera->fieldOfView(), mathf::lerp(before, 70.0f, camera->fovSmoothing * kStep), 1e-4f);
     steps(300);
     EXPECT_NEAR(raceCamera->fieldOfView(), 70.0f, 0.01f);
+}
+
+TEST(CameraFieldOfView, ATallerPhoneSeesTheRoadAsWideAsTheTunedScreen) {
+    const auto horizontalHalfTan = [](float verticalDegrees, float aspect) {
+        return std::tan(verticalDegrees * 3.14159265f / 360.0f) * aspect;
+    };
+    struct Case {
+        const char* screen;
+        float aspect;
+    };
+    for (const Case c :
+         {Case{"9:16", 9.0f / 16.0f}, Case{"9:19.5", 9.0f / 19.5f}, Case{"9:21", 9.0f / 21.0f}}) {
+        for (const float tuned : {60.0f, 75.0f}) {
+            const float vertical = CameraController::FieldOfViewForAspect(tuned, c.aspect);
+            EXPECT_NEAR(horizontalHalfTan(vertical, c.aspect), horizontalHalfTan(tuned, 9.0f / 16.0f), 1e-4f)
+                << c.screen << " at " << tuned;
+        }
+    }
+    // A tablet is wider than the tuned screen: it keeps the vertical angle, and a zero-sized window
+    // keeps a finite one.
+    EXPECT_EQ(CameraController::FieldOfViewForAspect(60.0f, 3.0f / 4.0f), 60.0f);
+    EXPECT_EQ(CameraController::FieldOfViewForAspect(60.0f, 0.0f), 60.0f);
 }
 
 // After the first fever has ended, an ordinary boost asks for the default field of view.

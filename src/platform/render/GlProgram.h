@@ -22,6 +22,8 @@ public:
     GLuint id() const { return program_; }
     GLint uniform(const char* name) const { return gl_->GetUniformLocation(program_, name); }
     void use() const { gl_->UseProgram(program_); }
+    // The context that held the program is gone: forget its name instead of deleting it.
+    void abandon() { program_ = 0; }
 
 private:
     GlProgram(const GlFunctions& gl, GLuint program) : gl_(&gl), program_(program) {}

@@ -76,6 +76,27 @@ bool GlRenderBackend::init(std::string* error) {
     return true;
 }
 
+bool GlRenderBackend::recoverContext(GlFunctions::ProcLoader loader, std::string* error) {
+    for (const auto* program : {&meshProgram_, &dynamicProgram_, &skyProgram_}) {
+        if (*program) {
+            (*program)->abandon();
+        }
+    }
+    if (cache_) {
+        cache_->abandon();
+    }
+    instanceBuffer_ = dynamicBuffer_ = dynamicVao_ = emptyVao_ = 0;
+    cullState_ = -1;
+    std::string missing;
+    if (!gl_.load(loader, &missing)) {
+        if (error != nullptr) {
+            *error = "OpenGL functions missing: " + missing;
+        }
+        return false;
+    }
+    return init(error);
+}
+
 GlRenderBackend::~GlRenderBackend() {
     cache_.reset();
     gl_.DeleteBuffers(1, &instanceBuffer_);

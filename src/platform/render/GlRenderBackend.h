@@ -26,6 +26,12 @@ public:
     void clear(int width, int height, Color color) override;
     Image readPixels(int width, int height) override;
 
+    // After the context was lost and another made current: forgets every GL name of the old one
+    // (deleting them would hit the new context's objects) and builds the shaders and buffers again;
+    // meshes and textures upload anew from the scene's copies as they are next drawn. False with a
+    // reason in `error` when the new context cannot take them.
+    bool recoverContext(GlFunctions::ProcLoader loader, std::string* error = nullptr);
+
     const GlFunctions& gl() const { return gl_; }
     // True when the context is OpenGL ES and the shaders were built as GLSL ES.
     bool isEs() const { return es_; }

@@ -23,6 +23,11 @@ GlResourceCache::~GlResourceCache() {
     }
 }
 
+void GlResourceCache::abandon() {
+    meshes_.clear();
+    textures_.clear();
+}
+
 void GlResourceCache::release(GpuMesh& gpu) {
     gl_.DeleteVertexArrays(1, &gpu.vao);
     gl_.DeleteBuffers(1, &gpu.vertexBuffer);

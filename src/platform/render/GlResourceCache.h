@@ -30,6 +30,9 @@ public:
     GLuint texture(const TexturePtr& texture);
     // Frees the GPU copies of meshes and textures nobody holds any more.
     void purge();
+    // The context that held the GPU copies is gone: forget them without deleting; each is uploaded
+    // again from its mesh or texture on its next use.
+    void abandon();
 
 private:
     struct MeshEntry {

@@ -5,6 +5,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiBatcher.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -29,6 +30,8 @@ void raycastInto(UiRect& rect, Vec2 point, UiRect*& hit) {
     }
 }
 
+UiCanvas::SafeArea safeArea_;
+
 UiButton* usableButton(UiRect* rect) {
     if (rect == nullptr || rect->findButton() == nullptr || !rect->findButton()->interactable ||
         !rect->interactableInHierarchy()) {
@@ -45,17 +48,37 @@ void UiCanvas::setWindowSize(int width, int height) {
     window_ = {static_cast<float>(width), static_cast<float>(height)};
 }
 
+void UiCanvas::setSafeArea(SafeArea insets) {
+    safeArea_ = insets;
+}
+
+UiCanvas::SafeArea UiCanvas::safeArea() {
+    return safeArea_;
+}
+
+Vec2 UiCanvas::safeSize() const {
+    return {std::max(window_.x - safeArea_.left - safeArea_.right, std::min(window_.x, 1.0f)),
+            std::max(window_.y - safeArea_.top - safeArea_.bottom, std::min(window_.y, 1.0f))};
+}
+
+Vec2 UiCanvas::safeOrigin() const {
+    const Vec2 safe = safeSize();
+    return {std::clamp(safeArea_.left, 0.0f, window_.x - safe.x),
+            std::clamp(safeArea_.bottom, 0.0f, window_.y - safe.y)};
+}
+
 float UiCanvas::scaleFactor() const {
     if (window_.x <= 0.0f || window_.y <= 0.0f) {
         return 1.0f; // a minimised window: keep the layout finite
     }
-    const float byWidth = std::log2(window_.x / kReferenceResolution.x);
-    const float byHeight = std::log2(window_.y / kReferenceResolution.y);
+    const Vec2 safe = safeSize();
+    const float byWidth = std::log2(safe.x / kReferenceResolution.x);
+    const float byHeight = std::log2(safe.y / kReferenceResolution.y);
     return std::exp2(byWidth + (byHeight - byWidth) * match_);
 }
 
 Vec2 UiCanvas::size() const {
-    return window_ / scaleFactor();
+    return safeSize() / scaleFactor();
 }
 
 UiRect* UiCanvas::raycast(Vec2 screenPoint) const {

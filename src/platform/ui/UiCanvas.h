@@ -25,6 +25,20 @@ class UiCanvas {
 public:
     static constexpr Vec2 kReferenceResolution{1080.0f, 1920.0f};
 
+    // Window pixels at each edge that a notch, a camera hole or a rounded corner may cover. Every
+    // canvas lays its screens inside what is left and scales to it; the 3-D scene still fills the
+    // whole window. One setting for the process: it belongs to the display, not to a screen.
+    struct SafeArea {
+        float left = 0.0f;
+        float right = 0.0f;
+        float top = 0.0f;
+        float bottom = 0.0f;
+    };
+    static void setSafeArea(SafeArea insets);
+    static SafeArea safeArea();
+    // Where the safe part of the window starts, in window pixels from the bottom-left.
+    Vec2 safeOrigin() const;
+
     UiCanvas();
     UiCanvas(const UiCanvas&) = delete;
     UiCanvas& operator=(const UiCanvas&) = delete;
@@ -34,7 +48,7 @@ public:
     Vec2 windowSize() const { return window_; }
     // Window pixels per canvas unit.
     float scaleFactor() const;
-    // The window in canvas units.
+    // The safe part of the window in canvas units.
     Vec2 size() const;
 
     UiRect& root() { return *root_; }
@@ -71,6 +85,8 @@ private:
     int routing_ = 0; // depth of routePointer calls: handlers it runs may remove rects
     std::vector<std::unique_ptr<UiRect>> removed_;
     std::shared_ptr<UiCanvas*> alive_ = std::make_shared<UiCanvas*>(this);
+    // Insets larger than the window leave a sliver rather than a negative size.
+    Vec2 safeSize() const;
     Vec2 window_{540.0f, 960.0f};
     float match_ = 0.0f;
     std::unique_ptr<UiRect> root_;

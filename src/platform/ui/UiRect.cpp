@@ -228,7 +228,7 @@ UiScreenRect UiRect::layoutRect() const {
 UiRect::Frame UiRect::parentFrame() const {
     if (parent_ == nullptr) {
         const float s = canvas_.scaleFactor();
-        return {{0.0f, 0.0f}, {s, s}};
+        return {canvas_.safeOrigin(), {s, s}};
     }
     return parent_->childFrame();
 }
@@ -261,7 +261,7 @@ Vec2 UiRect::screenPosition() const {
 
 void UiRect::setScreenPosition(Vec2 screenPoint) {
     if (parent_ == nullptr) {
-        return; // the canvas root always covers the window
+        return; // the canvas root always covers the safe part of the window
     }
     anchoredPosition = parentFrame().invert(screenPoint) - anchorReference();
 }

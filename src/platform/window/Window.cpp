@@ -14,6 +14,11 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
         return std::unique_ptr<Window>();
     };
     std::unique_ptr<Window> window(new Window());
+    // A finger is read from its own events only: synthetic mouse events for touches (and touches for
+    // the mouse) would press twice. The which/touchId checks below stay for platforms that ignore
+    // the hints.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return fail("cannot start SDL video");
     }
@@ -92,6 +97,17 @@ std::string Window::glDescription() const {
     return text(kVersion) + " on " + text(kRenderer);
 }
 
+bool Window::replaceContext() {
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(context_);
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_ == nullptr) {
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    return true;
+}
+
 void Window::refreshSize() {
     SDL_GetWindowSize(window_, &width_, &height_);
     SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
@@ -151,6 +167,25 @@ void Window::handleEvent(const SDL_Event& event) {
         break;
     case SDL_APP_TERMINATING:
         events_.quit = true;
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+        events_.background = true;
+        // As with a lost focus: the fingers on the glass when the app left never lift for us.
+        keyboard_.releaseAll();
+        pointerUp(pointer_.position, pointer_.isTouch);
+        activeFinger_.reset();
+        break;
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+        events_.foreground = true;
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        events_.contextReset = true;
+        // The system may have made the replacement context itself; draw into whichever is current.
+        if (SDL_GLContext current = SDL_GL_GetCurrentContext(); current != nullptr) {
+            context_ = current;
+        }
         break;
     case SDL_TEXTINPUT:
         events_.typed += event.text.text;

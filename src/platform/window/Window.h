@@ -50,6 +50,9 @@ public:
     int drawableHeight() const { return drawableHeight_; }
     // OpenGL version and renderer, for the log.
     std::string glDescription() const;
+    // Throws the GL context away and makes a fresh one current, as a phone's system does while the
+    // app is in the background; for tests of the recovery. False when no new context could be made.
+    bool replaceContext();
 
     SDL_Window* native() const { return window_; }
 

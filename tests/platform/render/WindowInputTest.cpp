@@ -125,6 +125,32 @@ TEST_F(WindowInputTest, FirstFingerDrivesThePointerAndOthersAreIgnored) {
     EXPECT_FALSE(pointer().held);
 }
 
+TEST_F(WindowInputTest, ASecondFingerLeftOnTheGlassDoesNotTakeOverWhenTheFirstLifts) {
+    finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
+    finger(SDL_FINGERDOWN, 8, 0.2f, 0.2f);
+    pump();
+    finger(SDL_FINGERUP, 7, 0.5f, 0.5f);
+    pump();
+    ASSERT_TRUE(pointer().released);
+    const Vec2 lifted = pointer().position;
+    // Neither a new press (the kart would jump) nor steering from the finger that stayed.
+    finger(SDL_FINGERMOTION, 8, 0.9f, 0.9f);
+    pump();
+    finger(SDL_FINGERUP, 8, 0.9f, 0.9f);
+    pump();
+    EXPECT_FALSE(pointer().pressed);
+    EXPECT_FALSE(pointer().held);
+    EXPECT_FALSE(pointer().released);
+    EXPECT_EQ(pointer().position, lifted);
+    // The next touch is a first finger again.
+    finger(SDL_FINGERDOWN, 9, 0.25f, 0.5f);
+    pump();
+    EXPECT_TRUE(pointer().pressed);
+    EXPECT_EQ(pointer().position, Vec2(135, 479));
+    finger(SDL_FINGERUP, 9, 0.25f, 0.5f);
+    pump();
+}
+
 TEST_F(WindowInputTest, KeysReportPressHoldReleaseAndEscape) {
     key(SDL_KEYDOWN, SDLK_b);
     pump();
@@ -176,6 +202,30 @@ TEST_F(WindowInputTest, LosingFocusLetsGoOfEverything) {
     EXPECT_FALSE(pointer().held);
     EXPECT_TRUE(window()->keyboard().released(keys::G));
     EXPECT_FALSE(window()->keyboard().held(keys::G));
+}
+
+TEST_F(WindowInputTest, ThePhonesLifecycleEventsAreReportedAndTheBackgroundLetsGoOfTheFinger) {
+    const auto push = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+    };
+    finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f);
+    pump();
+    push(SDL_APP_WILLENTERBACKGROUND);
+    pump();
+    EXPECT_TRUE(window()->events().background);
+    EXPECT_TRUE(pointer().released) << "a finger on the glass when the app left never lifts for us";
+    EXPECT_FALSE(pointer().held);
+    push(SDL_APP_DIDENTERFOREGROUND);
+    push(SDL_RENDER_DEVICE_RESET);
+    pump();
+    EXPECT_FALSE(window()->events().background);
+    EXPECT_TRUE(window()->events().foreground);
+    EXPECT_TRUE(window()->events().contextReset);
+    pump();
+    EXPECT_FALSE(window()->events().foreground);
+    EXPECT_FALSE(window()->events().contextReset);
 }
 
 TEST_F(WindowInputTest, QuitIsReported) {

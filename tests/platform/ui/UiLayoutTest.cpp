@@ -103,6 +103,33 @@ TEST(UiLayoutTest, TheCanvasScalesTheReferenceLayoutToTheWindow) {
     }
 }
 
+TEST(UiLayoutTest, TheSafeAreaKeepsCornersClearOfTheNotchAndTheButtonsWhereTheyAreDrawn) {
+    // A 1080x2340 phone (9:19.5) with a notch of 132 pixels at the top and a home bar of 102.
+    UiCanvas::setSafeArea({30, 30, 132, 102});
+    UiCanvas canvas;
+    canvas.setWindowSize(1080, 2340);
+    UiRect& topRight = canvas.root().addChild("topRight");
+    topRight.anchorMin = topRight.anchorMax = topRight.pivot = {1, 1};
+    topRight.sizeDelta = {100, 50};
+    UiRect& bottomLeft = canvas.root().addChild("bottomLeft");
+    bottomLeft.anchorMin = bottomLeft.anchorMax = bottomLeft.pivot = {0, 0};
+    bottomLeft.sizeDelta = {100, 50};
+    bottomLeft.button();
+    // Scaled by the safe width, 1020 of 1080 reference units.
+    const float s = 1020.0f / 1080.0f;
+    EXPECT_NEAR(canvas.scaleFactor(), s, 1e-5f);
+    expectRect(topRight.screenRect(), {1050 - 100 * s, 2208 - 50 * s}, {1050, 2208}, "top right");
+    expectRect(bottomLeft.screenRect(), {30, 102}, {30 + 100 * s, 102 + 50 * s}, "bottom left");
+    EXPECT_EQ(canvas.raycast({35, 105}), &bottomLeft) << "a touch goes where the button is drawn";
+    EXPECT_EQ(canvas.raycast({25, 105}), nullptr);
+
+    // Insets wider than the window leave a sliver, not a mirrored layout.
+    UiCanvas::setSafeArea({800, 800, 0, 0});
+    EXPECT_GT(canvas.size().x, 0.0f);
+    EXPECT_LE(topRight.screenRect().max.x, 1080.0f);
+    UiCanvas::setSafeArea({});
+}
+
 TEST(UiLayoutTest, ChildrenFollowTheirParentsRectAndScale) {
     UiCanvas canvas;
     canvas.setWindowSize(540, 960); // scale 0.5
