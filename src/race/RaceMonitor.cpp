@@ -13,6 +13,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/spline/SplinePath.h"
 #include "race/CartManager.h"
+#include "race/IItemLedger.h"
 #include "track/RacingUtilityController.h"
 #include "track/SplineHelper.h"
 #include "track/UtilityTally.h"
@@ -172,6 +173,9 @@ void RaceMonitor::watchKart(Watched& kart) {
     if (kart.result.reachedEnd || kart.out) {
         return;
     }
+    if (controller != nullptr && controller->frozen()) {
+        return; // frozen by an item: still in the race
+    }
     if (controller == nullptr || !controller->isActive || !cart->body) {
         kart.out = true;
         return;
@@ -319,9 +323,16 @@ RaceReport RaceMonitor::report() const {
     for (const EGameState state : *states_) {
         report.gameStates.emplace_back(ToString(state));
     }
+    const IItemLedger* items = IItemLedger::Instance();
+    if (items != nullptr) {
+        report.items = items->RaceItems();
+    }
     for (const Watched* kart : order) {
         RaceReport::Kart entry = kart->result;
         const Cart* cart = kart->cart.get();
+        if (items != nullptr && cart != nullptr) {
+            entry.items = items->KartItems(*cart);
+        }
         const CartController* controller = cart != nullptr ? cart->cartController() : nullptr;
         entry.trackProgress = controller != nullptr ? controller->trackProgress : 0.0f;
         report.ranking.push_back(entry);

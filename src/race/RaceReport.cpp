@@ -34,6 +34,7 @@ std::string RaceReport::toJson() const {
     root["airCoins"] = airCoins;
     root["storedLevel"] = storedLevel;
     root["utilitiesTouched"] = utilitiesTouched;
+    root["items"] = items;
     root["playerUtilitiesTouched"] = playerUtilitiesTouched;
     root["gameStates"] = gameStates;
     nlohmann::ordered_json karts = nlohmann::ordered_json::array();
@@ -54,6 +55,7 @@ std::string RaceReport::toJson() const {
         entry["glides"] = kart.glides;
         entry["finishGlide"] = kart.finishGlide;
         entry["landed"] = kart.landed;
+        entry["items"] = kart.items;
         if (kart.offSurfaceFrames > 0) {
             entry["firstOffSurface"] = {{"percent", kart.firstOffSurfacePercent},
                                         {"lateral", kart.firstOffSurfaceLateral},

@@ -15,12 +15,13 @@ struct RaceReport {
         std::string name; // "opponent-<n>" or "player"
         bool isPlayer = false;
         float trackProgress = 0.0f;
-        bool reachedEnd = false;          // reached the end of the main track
-        double reachedAtSeconds = -1.0;   // race time (from the release) when it did
-        bool tookBranch = false;          // drove a secondary track on the way
-        double boostedSeconds = 0.0;      // racing time with a speed-up running (boost pads, fever)
-        double slowedSeconds = 0.0;       // racing time with a slow-down running (slowing obstacles)
-        int offSurfaceFrames = 0;         // racing frames, glides aside, off the track: no surface under it, or beside it
+        bool reachedEnd = false;        // reached the end of the main track
+        double reachedAtSeconds = -1.0; // race time (from the release) when it did
+        bool tookBranch = false;        // drove a secondary track on the way
+        double boostedSeconds = 0.0;    // racing time with a speed-up running (boost pads, fever)
+        double slowedSeconds = 0.0;     // racing time with a slow-down running (slowing obstacles)
+        int offSurfaceFrames =
+            0; // racing frames, glides aside, off the track: no surface under it, or beside it
         float maxHeightAboveTrack = 0.0f; // units, over the racing frames
         float maxLateralOffset = 0.0f;    // units from the followed track's centre line, either side
         // Where the kart first lost the surface, when it did: percent of the track it followed,
@@ -32,6 +33,10 @@ struct RaceReport {
         int glides = 0;           // glides begun: fans on the way, then the finish glide
         bool finishGlide = false; // left the finish ramp in its glide
         bool landed = false;      // started its landing on the finish lane
+        // What the items did for and to this kart: items taken by kind ("speed", "freeze",
+        // "rocket"), rockets fired and how they ended ("rocketHits" within reach, "rocketTimeouts"),
+        // freezes used and the karts they froze, and how often this kart was frozen ("frozen").
+        std::map<std::string, int> items;
     };
 
     uint64_t seed = 0;
@@ -55,6 +60,7 @@ struct RaceReport {
     // the player alone.
     std::map<std::string, int> utilitiesTouched;
     std::map<std::string, int> playerUtilitiesTouched;
+    std::map<std::string, int> items;    // the race's totals of the karts' item counts
     std::vector<std::string> gameStates; // every state entered, in order, from the race scene's first
 
     bool everyKartReachedEnd() const;

@@ -3,12 +3,16 @@
 #include "carts/ActorTag.h"
 #include "carts/Cart.h"
 #include "carts/PlayerCartController.h"
+#include "content/items/ItemSet.h"
+#include "content/models/ItemModels.h"
 #include "content/models/KartModel.h"
 #include "content/models/TrackObjectModels.h"
+#include "content/track/TrackContent.h"
 #include "opponents/OpponentCartController.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsLayers.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "track/CollisionEvent.h"
@@ -64,8 +68,15 @@ Cart& buildKart(SceneObject& root, const KartBodyTuning& body, const CartTuning&
 
     SceneObject& tag = child(root, "ActorTag", {0.0f, body.colliderSize.y * 2.0f, 0.0f});
     tag.addComponent<ActorTag>().names = driverNames;
-    SceneObject& freeze = child(root, "FreezeParticles");
+    SceneObject& freeze = child(root, "FreezeParticles", body.visualsOffset);
+    item_models::buildIceBlock(freeze, body.colliderSize.x * 1.25f, body.colliderSize.y * 1.5f,
+                               body.colliderSize.z * 1.15f);
+    child(freeze, "Frost", {0.0f, body.colliderSize.y, 0.0f})
+        .addComponent<ParticleEffect>(item_models::frostMist());
     freeze.setActive(false);
+    SceneObject& burst = child(visuals, "BoostBurst", {0.0f, 0.4f, -body.colliderSize.z * 0.5f});
+    burst.node().setLocalRotation(Quat::euler(-90.0f, 0.0f, 0.0f)); // particles leave along -Z
+    ParticleEffect& boostBurst = burst.addComponent<ParticleEffect>(item_models::boostBurst());
 
     Cart& cart = root.addComponent<Cart>();
     applyCart(cart, tuning);
@@ -77,6 +88,7 @@ Cart& buildKart(SceneObject& root, const KartBodyTuning& body, const CartTuning&
     cart.glider = &glider;
     cart.actorTag = &tag;
     cart.freezeParticles = &freeze;
+    cart.boostBurstVFX = &boostBurst;
     cart.utilityEffects = track_models::buildCartUtilityEffects(visuals);
     return cart;
 }
@@ -131,13 +143,24 @@ void wireContacts(SceneObject& root, CartController& controller) {
     // The player's opponent-contact handler (knock-outs) is wired to this relay as it arrives.
 }
 
+// The item ring's size comes with the items of the installed content; without any, the defaults.
+std::shared_ptr<const ItemSet> itemsForKarts() {
+    const std::shared_ptr<const TrackContent> track = TrackContent::installed();
+    if (track && track->items) {
+        return track->items;
+    }
+    static const std::shared_ptr<const ItemSet> defaults = ItemSet::make(ItemContent{});
+    return defaults;
+}
+
 } // namespace
 
 Template makePlayerKartTemplate(const KartContent& content) {
     const PlayerTuning player = content.player;
     const CartTuning cartTuning = content.cart;
     const GlideTuning glide = content.glide;
-    return Template{"PlayerKart", [player, cartTuning, glide](SceneObject& root) {
+    const std::shared_ptr<const ItemSet> items = itemsForKarts();
+    return Template{"PlayerKart", [player, cartTuning, glide, items](SceneObject& root) {
                         KartLook look = KartLook::player();
                         look.body = player.body.color;
                         // The player's driver is called by the typed name, not one of the list.
@@ -159,6 +182,7 @@ Template makePlayerKartTemplate(const KartContent& content) {
                         controller.accelerationEnginePitchSmoothing = player.accelerationEnginePitchSmoothing;
                         applyPlayerGlide(controller, glide);
                         wireContacts(root, controller);
+                        items->addItemsHolder(root);
                     }};
 }
 
@@ -169,23 +193,25 @@ Template makeOpponentKartTemplate(const KartContent& content, OpponentController
     const auto driverNames = std::make_shared<const std::string>(content.driverNames);
     // Each opponent the template makes wears the next colours of the palette.
     auto nextLook = std::make_shared<int>(0);
-    return Template{"OpponentKart",
-                    [opponent, cartTuning, glide, addController, nextLook, driverNames](SceneObject& root) {
-                        buildKart(root, opponent.body, cartTuning, KartLook::opponent((*nextLook)++),
-                                  *driverNames);
-                        OpponentCartController& controller =
-                            addController ? addController(root) : root.addComponent<OpponentCartController>();
-                        controller.landingDuration = cartTuning.landingDuration;
-                        controller.startAdvantage = opponent.startAdvantage;
-                        controller.acceleration = opponent.acceleration;
-                        controller.steeringClamp = opponent.steeringClamp;
-                        controller.steeringStrength = opponent.steeringStrength;
-                        controller.steeringMultiplier = opponent.steeringMultiplier;
-                        controller.steeringVolatility = opponent.steeringVolatility;
-                        controller.waypointSteeringStrength = opponent.waypointSteeringStrength;
-                        applyFinishJump(controller, glide);
-                        wireContacts(root, controller);
-                    }};
+    const std::shared_ptr<const ItemSet> items = itemsForKarts();
+    return Template{
+        "OpponentKart",
+        [opponent, cartTuning, glide, addController, nextLook, driverNames, items](SceneObject& root) {
+            buildKart(root, opponent.body, cartTuning, KartLook::opponent((*nextLook)++), *driverNames);
+            OpponentCartController& controller =
+                addController ? addController(root) : root.addComponent<OpponentCartController>();
+            controller.landingDuration = cartTuning.landingDuration;
+            controller.startAdvantage = opponent.startAdvantage;
+            controller.acceleration = opponent.acceleration;
+            controller.steeringClamp = opponent.steeringClamp;
+            controller.steeringStrength = opponent.steeringStrength;
+            controller.steeringMultiplier = opponent.steeringMultiplier;
+            controller.steeringVolatility = opponent.steeringVolatility;
+            controller.waypointSteeringStrength = opponent.waypointSteeringStrength;
+            applyFinishJump(controller, glide);
+            wireContacts(root, controller);
+            items->addItemsHolder(root);
+        }};
 }
 
 } // namespace kr
