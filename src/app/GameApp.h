@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/AppOptions.h"
+#include "core/ScopedABSwitchOverride.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Ref.h"
 
+#include <optional>
 #include <string>
 
 namespace kr {
@@ -36,6 +38,7 @@ private:
     void autostartIfReady();
 
     AppOptions options_;
+    std::optional<ScopedABSwitchOverride> switches_; // --switch: lives as long as the run
     Engine engine_;
     uint64_t framesRun_ = 0;
     Ref<GameState> autostarted_; // the race already started, so a reload is started once too

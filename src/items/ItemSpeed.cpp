@@ -11,6 +11,14 @@ void ItemSpeed::ProcessBehaviour(std::function<void()> OnComplete) {
     if (cart == nullptr) {
         return;
     }
+    if (!cart->isActive) {
+        // A kart out of action (frozen, say) takes no boost, and a boost never started never ends:
+        // without this the roulette waiting on it would refuse every later box.
+        if (OnComplete) {
+            OnComplete();
+        }
+        return;
+    }
     cart->ItemBoost(speedBoostStrength, speedBoostDuration, true, std::move(OnComplete));
 }
 

@@ -46,6 +46,9 @@ protected:
         items.speedBoostDuration = 0.5f;
         items.freezeTime = 0.5f;
         items.rocketMaxTime = 0.5f;
+        items.oneItemPool = {1, {{EItemKind::Speed, 100.0f}}};
+        items.threeItemPool = {
+            3, {{EItemKind::Speed, 40.0f}, {EItemKind::Freeze, 30.0f}, {EItemKind::Rocket, 30.0f}}};
         return items;
     }
 
