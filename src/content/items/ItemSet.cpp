@@ -50,8 +50,11 @@ Template rocketTemplate(const ItemContent& content) {
                         rocket.pathOffset = Vec3(0.0f, content.rocketHeight, 0.0f);
                         rocket.targetLockOnDistance = content.rocketLockOnDistance;
                         rocket.m_MaxRocketTime = content.rocketMaxTime;
-                        rocket.model = &item_models::buildRocket(root);
-                        SceneObject& smoke = child(root, "Smoke", {0.0f, 0.0f, -0.8f});
+                        // Twice the roulette's size: it has to read at a glance from behind the kart.
+                        SceneObject& model = item_models::buildRocket(root);
+                        model.node().setLocalScale(Vec3::one() * 2.0f);
+                        rocket.model = &model;
+                        SceneObject& smoke = child(root, "Smoke", {0.0f, 0.0f, -1.6f});
                         smoke.addComponent<ParticleEffect>(item_models::rocketSmoke());
                         smoke.setActive(false);
                         rocket.m_SmokeParticles = &smoke;

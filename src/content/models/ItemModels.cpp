@@ -119,7 +119,7 @@ void buildFreezeIcon(SceneObject& root) {
 
 void buildRocketIcon(SceneObject& root) {
     SceneObject& body = addGroup(root, "Rocket", {}, Quat::euler(0.0f, 0.0f, 0.0f));
-    buildRocket(body).node().setLocalScale(Vec3::one() * 0.7f);
+    buildRocket(body).node().setLocalScale(Vec3::one() * 1.2f);
 }
 
 SceneObject& buildRocket(SceneObject& root) {
@@ -155,9 +155,9 @@ ParticleEffectSettings rocketSmoke() {
     s.endSizeFactor = 3.0f;
     s.spreadDegrees = 180.0f;
     s.dragPerSecond = 1.0f;
-    s.colorOverLife = Gradient::withAlpha({{0.0f, Color::fromHex(0xFFD27A, 0.9f)},
-                                           {0.15f, Color::fromHex(0xE6E6E6, 0.8f)},
-                                           {1.0f, Color(0.6f, 0.6f, 0.62f, 0.0f)}});
+    s.colorOverLife = Gradient::withAlpha({{0.0f, Color::fromHex(0xFF9A2E, 0.95f)},
+                                           {0.12f, Color::fromHex(0xB8B8BC, 0.85f)},
+                                           {1.0f, Color(0.45f, 0.45f, 0.48f, 0.0f)}});
     s.maxParticles = 120;
     s.seed = 601u;
     return s;
@@ -180,8 +180,12 @@ ParticleEffectSettings rocketExplosion() {
     s.spreadDegrees = 180.0f;
     s.dragPerSecond = 2.5f;
     s.gravityModifier = 0.3f;
-    s.additive = true;
-    s.colorOverLife = fadeFrom(Color::fromHex(0xFFF2A8), Color::fromHex(0xFF5A1F));
+    // Not additive: over a bright sky and asphalt an additive blast washes out to white.
+    s.additive = false;
+    s.colorOverLife = Gradient::withAlpha({{0.0f, Color::fromHex(0xFFE066)},
+                                           {0.25f, Color::fromHex(0xFF7A1A)},
+                                           {0.6f, Color::fromHex(0xD8341E, 0.9f)},
+                                           {1.0f, Color(0.25f, 0.2f, 0.2f, 0.0f)}});
     s.maxParticles = 150;
     s.seed = 602u;
     return s;
