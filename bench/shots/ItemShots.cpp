@@ -2,7 +2,8 @@
 //
 //   SDL_VIDEODRIVER=offscreen build/<dir>/bench/shots/item_shots --out DIR [--seed N]
 //
-// Writes DIR/items-<shot>.png for: rocket (a rocket in flight from the player's kart), explosion
+// Writes DIR/items-<shot>.png for: box and box-taken (an item box ahead of the kart, then as the
+// kart takes it), rocket (a rocket in flight from the player's kart), explosion
 // (the rocket reaching its target), frozen (the opponents after the player's freeze), roulette and
 // roulette-settled (three items circling above the player's kart, then the chosen one swelling),
 // boost (the burst of a speed item) and hud-icons (the three item icons of the HUD side by side).
@@ -14,16 +15,20 @@
 #include "content/models/OffscreenRace.h"
 #include "content/track/TrackContent.h"
 #include "items/ItemFreeze.h"
+#include "items/ItemPickup.h"
 #include "items/ItemRocket.h"
 #include "items/ItemSpeed.h"
 #include "items/ItemsHolder.h"
 #include "opponents/OpponentCartController.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/PngWriter.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/spline/SplinePath.h"
 #include "race/CartManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -112,6 +117,21 @@ int run(int argc, char** argv) {
     PlayerCartController& player = *roster->playerCart;
     const ItemSet& items = *track->items;
     bool ok = writeIcons(out);
+
+    // A box a little ahead of the kart, sparkling; then the kart takes it.
+    SceneObject& boxObject = engine.scene().createObject("ShotItemBox");
+    const SplinePath* main = CartController::mainTrack();
+    const double ahead = player.activeTrackSample.percent + 9.0 / std::max(1.0f, main->length());
+    const PathSample at = main->evaluate(ahead);
+    boxObject.node().setPositionAndRotation(at.position + at.right * 2.5f, at.rotation);
+    items.addItemBox(boxObject, 1.4f, {2.0f, 2.5f, 2.0f});
+    ItemPickup& pickup = *boxObject.getComponent<ItemPickup>();
+    pickup.items = {items.singleItems[0]};
+    shots.frames(2);
+    ok = shots.shoot("box") && ok;
+    pickup.onVolumeEnter(*player.object().node().findChild("Collider")->object().getComponent<Collider>());
+    shots.frames(15); // the burst, and the HUD's icon popping up
+    ok = shots.shoot("box-taken") && ok;
 
     ItemRocket& rocket = spawn<ItemRocket>(engine, items.rocket, player);
     rocket.ProcessBehaviour({});
