@@ -16,18 +16,21 @@ TEST_F(ItemsTest, ARocketGoesForTheKartAheadOrFromTheLeadForTheFirstOpponentBehi
     Cart& second = *opponent(1).cart;
     struct Case {
         const char* name;
+        CartController* shooter;
         std::vector<Cart*> ranking;
         Cart* expected;
         bool behind;
     };
     const Case cases[] = {
-        {"player second", {&second, &me, &first}, &second, false},
-        {"player third", {&first, &second, &me}, &second, false},
-        {"player first", {&me, &second, &first}, &first, true},
+        {"player second", &player(), {&second, &me, &first}, &second, false},
+        {"player third", &player(), {&first, &second, &me}, &second, false},
+        {"player first", &player(), {&me, &second, &first}, &first, true},
+        // The first opponent in creation order is the shooter itself: it goes for the next one.
+        {"first opponent leading", &opponent(0), {&first, &me, &second}, &second, true},
     };
     for (const Case& c : cases) {
         roster().activeCarts.assign(c.ranking.begin(), c.ranking.end());
-        ItemRocket& rocket = spawn<ItemRocket>(items().rocket, player());
+        ItemRocket& rocket = spawn<ItemRocket>(items().rocket, *c.shooter);
         rocket.ProcessBehaviour({});
         EXPECT_EQ(rocket.target(), c.expected) << c.name;
         EXPECT_EQ(rocket.targetBehind(), c.behind) << c.name;
