@@ -51,4 +51,13 @@ bool ABSwitchNames::set(ABSwitchValues& values, std::string_view name, bool on) 
     return false;
 }
 
+bool ABSwitchNames::isOn(const ABSwitchValues& values, std::string_view name) {
+    for (const auto& [known, member] : table()) {
+        if (known == name) {
+            return values.*member;
+        }
+    }
+    return false;
+}
+
 } // namespace kr

@@ -16,6 +16,8 @@ public:
     static const std::vector<std::string_view>& settable();
     // Sets the named switch; false when no settable switch has that name.
     static bool set(ABSwitchValues& values, std::string_view name, bool on);
+    // Whether the named switch is on in `values`; false for a name it does not know.
+    static bool isOn(const ABSwitchValues& values, std::string_view name);
 };
 
 } // namespace kr

@@ -3,8 +3,10 @@
 #include "carts/Cart.h"
 #include "carts/CartController.h"
 #include "carts/PlayerCartController.h"
+#include "core/ABSwitchNames.h"
 #include "core/GameState.h"
 #include "core/LevelController.h"
+#include "core/ScopedABSwitchOverride.h"
 #include "opponents/OpponentCartController.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/physics/PhysicsBody.h"
@@ -322,6 +324,15 @@ RaceReport RaceMonitor::report() const {
     report.playerUtilitiesTouched = playerUtilitiesTouched_;
     for (const EGameState state : *states_) {
         report.gameStates.emplace_back(ToString(state));
+    }
+    // The product's switches are all off (NewRacingUtilityUnlocking aside); only --switch, or a
+    // test, turns any on.
+    if (const ABSwitchValues* changed = ScopedABSwitchOverride::active()) {
+        for (const std::string_view name : ABSwitchNames::settable()) {
+            if (ABSwitchNames::isOn(*changed, name)) {
+                report.switchesOn.emplace_back(name);
+            }
+        }
     }
     const IItemLedger* items = IItemLedger::Instance();
     if (items != nullptr) {

@@ -35,6 +35,7 @@ std::string RaceReport::toJson() const {
     root["storedLevel"] = storedLevel;
     root["utilitiesTouched"] = utilitiesTouched;
     root["items"] = items;
+    root["switchesOn"] = switchesOn;
     root["playerUtilitiesTouched"] = playerUtilitiesTouched;
     root["gameStates"] = gameStates;
     nlohmann::ordered_json karts = nlohmann::ordered_json::array();

@@ -61,6 +61,7 @@ struct RaceReport {
     std::map<std::string, int> utilitiesTouched;
     std::map<std::string, int> playerUtilitiesTouched;
     std::map<std::string, int> items;    // the race's totals of the karts' item counts
+    std::vector<std::string> switchesOn; // the experiment switches on in the race (--switch), by name
     std::vector<std::string> gameStates; // every state entered, in order, from the race scene's first
 
     bool everyKartReachedEnd() const;
