@@ -1,5 +1,7 @@
 #include "app/AppOptions.h"
 
+#include "core/ABSwitchNames.h"
+
 #include <charconv>
 #include <utility>
 
@@ -31,6 +33,24 @@ std::optional<std::pair<int, int>> parseSize(const std::string& text) {
         return std::nullopt;
     }
     return std::pair<int, int>{static_cast<int>(*width), static_cast<int>(*height)};
+}
+
+// "NAME=on" or "NAME=off" into `values`; otherwise what is wrong with it.
+std::optional<std::string> parseSwitch(const std::string& text, ABSwitchValues& values) {
+    const size_t equals = text.find('=');
+    const std::string name = text.substr(0, equals);
+    const std::string state = equals == std::string::npos ? "" : text.substr(equals + 1);
+    if (state != "on" && state != "off") {
+        return "--switch needs NAME=on or NAME=off, not \"" + text + "\"";
+    }
+    if (!ABSwitchNames::set(values, name, state == "on")) {
+        std::string known;
+        for (const std::string_view each : ABSwitchNames::settable()) {
+            known += (known.empty() ? "" : ", ") + std::string(each);
+        }
+        return "--switch: no switch \"" + name + "\" (one of " + known + ")";
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -81,6 +101,15 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
                 }
                 options.timeLimitSeconds = static_cast<double>(*seconds);
             }
+        } else if (argument == "--switch") {
+            if (i + 1 >= arguments.size()) {
+                return argument + " needs a value";
+            }
+            ABSwitchValues values = options.switches.value_or(ABSwitchValues{});
+            if (auto problem = parseSwitch(arguments[++i], values)) {
+                return *problem;
+            }
+            options.switches = values;
         } else if (argument == "--frames" || argument == "--seed" || argument == "--data-dir") {
             if (i + 1 >= arguments.size()) {
                 return argument + " needs a value";
@@ -121,7 +150,7 @@ std::string AppOptions::usage() {
     return "usage: kartrace [--headless] [--frames N] [--seed N] [--data-dir DIR] [--autostart]\n"
            "                [--report FILE] [--input FILE] [--time-limit SECONDS]\n"
            "                [--screenshot FILE --frames N] [--window-size WxH] [--paused]\n"
-           "                [--trace-player] [--trace-ui] [--gles | --gl]\n"
+           "                [--trace-player] [--trace-ui] [--gles | --gl] [--switch NAME=on|off]...\n"
            "  --headless      run without a window, at a fixed frame time of 1/60 s\n"
            "  --frames N      stop after N frames\n"
            "  --seed N        seed the game's random generator\n"
@@ -140,7 +169,9 @@ std::string AppOptions::usage() {
            "  --trace-player  print the player's sideways offset from the track's centre while racing\n"
            "  --trace-ui      print \"ui: NAME at X Y\" (window coordinates, origin top-left) when a\n"
            "                  button or screen comes into view or moves, \"ui: NAME hidden\" when it goes\n"
-           "  --gles, --gl    window: draw with OpenGL ES 3.0, or with OpenGL 3.3 core (the default)\n";
+           "  --gles, --gl    window: draw with OpenGL ES 3.0, or with OpenGL 3.3 core (the default)\n"
+           "  --switch NAME=on|off  turn one experiment switch on or off for this run (repeatable;\n"
+           "                  e.g. ItemUnlockingAnimation=on)\n";
 }
 
 } // namespace kr

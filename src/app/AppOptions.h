@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ABSwitchValues.h"
 #include "platform/window/GlApi.h"
 
 #include <cstdint>
@@ -29,6 +30,8 @@ struct AppOptions {
     bool traceUi = false;         // print where the buttons and screens are shown
     GlApi glApi = GlApi::Desktop; // window: --gles or --gl (the last one wins)
     bool help = false;
+    // --switch NAME=on|off: experiment switches changed for this run, over the product's values.
+    std::optional<ABSwitchValues> switches;
 
     // The options, or a message saying what is wrong with the arguments (argv[0] excluded).
     static std::variant<AppOptions, std::string> parse(const std::vector<std::string>& arguments);

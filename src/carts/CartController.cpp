@@ -266,6 +266,7 @@ void CartController::Freeze(float time, std::function<void()> OnComplete) {
         cart->OnFreeze(true);
     }
     SetControllerActive(false);
+    frozen_ = true;
     Ref<CartController> self(this);
     TweenManager::of(engine())
         .delayedCall(
@@ -275,6 +276,7 @@ void CartController::Freeze(float time, std::function<void()> OnComplete) {
                 if (controller == nullptr) {
                     return;
                 }
+                controller->frozen_ = false;
                 if (controller->cart) {
                     controller->cart->OnFreeze(false);
                 }

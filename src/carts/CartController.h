@@ -76,6 +76,8 @@ public:
     void SetControllerDead();
     // Frozen for `time` seconds of real time, whatever the time scale does meanwhile.
     void Freeze(float time, std::function<void()> OnComplete = {});
+    // Between a freeze and its thaw: out of action, but still in the race.
+    bool frozen() const { return frozen_; }
 
     // The distance along `spline` at which a straight glide line from `startPosition` meets it, the
     // line sloping as the player's fan glide does (whichever kart asks). Of 15 samples from the start's
@@ -113,6 +115,7 @@ private:
 
     Ref<SplinePath> pendingBranch_;
     bool landingStarted_ = false;
+    bool frozen_ = false;
 };
 
 } // namespace kr

@@ -278,7 +278,9 @@ void OpponentCartController::OnFinishGlideStarted() {
 }
 
 void OpponentCartController::OnTrackCollisionEnter(const Contact& contact) {
-    if (!isActive || !isGliding || contact.other == nullptr) {
+    // A kart frozen in the air still lands: missed, its glide would never end and the thawed kart
+    // would sit on the track for good.
+    if ((!isActive && !frozen()) || !isGliding || contact.other == nullptr) {
         return;
     }
     const SceneObject& other = contact.other->object();
