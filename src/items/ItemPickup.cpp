@@ -46,7 +46,9 @@ void ItemPickup::onVolumeEnter(Collider& other) {
     }
     SceneObject* parent = other.object().parentObject();
     CartController* taker = parent != nullptr ? parent->getComponent<CartController>() : nullptr;
-    if (taker == nullptr || !taker->isLive()) {
+    // Only a kart in action takes a box. One waiting on the start line would use its item before
+    // the start: a freeze then wakes the waiting karts' bodies where they stand, overlapping.
+    if (taker == nullptr || !taker->isLive() || !taker->isActive) {
         return;
     }
     if (!poolChosen_) {

@@ -395,6 +395,7 @@ void OpponentCartController::leaveRaceLayer() {
 }
 
 void OpponentCartController::KillBounce(float direction, float _ForceFactor) {
+    leaveRace();
     leaveRaceLayer();
     const float s = direction < 0.0f ? -1.0f : 1.0f;
     const Quat R = activeTrackSample.rotation;

@@ -47,5 +47,33 @@ TEST_F(ItemsTest, AnOpponentFrozenInItsGlideStillLands) {
     EXPECT_FALSE(kart.isGliding);
 }
 
+// A frozen kart still moves (gliding on, or shoved by a kart behind it); its progress must follow
+// it, or the ranking keeps it where the freeze caught it.
+TEST_F(ItemsTest, AFrozenKartsProgressFollowsTheKartWhereverItIsMoved) {
+    race(1);
+    OpponentCartController& kart = opponent(0);
+    kart.Freeze(1.0f);
+    runFrames(1);
+    const float before = kart.trackProgress;
+    const double ahead = kart.activeTrackSample.percent + 0.2;
+    kart.cart->SetPosition(mainTrack().evaluatePosition(ahead) + Vec3{0.0f, 0.5f, 0.0f});
+    runFrames(2);
+    ASSERT_TRUE(kart.frozen());
+    EXPECT_GT(kart.trackProgress, before + 0.15f);
+}
+
+// A kart waiting on the start line drives through no box: its item would go off before the start
+// (a freeze there wakes the waiting karts' bodies where they stand). The box stays for a kart racing.
+TEST_F(ItemsTest, ABoxIsLeftForTheFirstKartInActionAndNotTakenOnTheStartLine) {
+    race(1);
+    roster().ToggleCartsActive(false, true);
+    ItemPickup& freeze = box({items().singleItems[1]});
+    freeze.onVolumeEnter(colliderOf(player()));
+    EXPECT_FALSE(opponent(0).frozen());
+    roster().ToggleCartsActive(true, false);
+    freeze.onVolumeEnter(colliderOf(player()));
+    EXPECT_TRUE(opponent(0).frozen());
+}
+
 } // namespace
 } // namespace kr::test
