@@ -5,12 +5,15 @@
 // bench/sweep/README.md lists the options.
 //
 //   race_sweep [--seeds 1-40] [--levels 0,1,2,3] [--stage 0] [--jobs 4] [--time-limit 180] [--list]
+//              [--switch NAME=on|off]...
 //
 // Each race runs in a forked process of its own, since the game keeps process-wide state (the
 // generator, the store, the stage counter) that one race would leave behind for the next.
 #include "content/karts/HeadlessRace.h"
 #include "content/karts/KartContent.h"
 #include "content/track/TrackContent.h"
+#include "core/ABSwitchNames.h"
+#include "core/ScopedABSwitchOverride.h"
 #include "platform/core/DataFolder.h"
 #include "platform/scene/Engine.h"
 
@@ -38,6 +41,7 @@ struct SweepOptions {
     int jobs = 1;
     double timeLimitSeconds = 180.0;
     bool list = false;
+    ABSwitchValues switches; // --switch: the experiment switches of every race
 };
 
 // What a worker sends back for one race: fixed size, so one read gets it whole.
@@ -62,6 +66,17 @@ struct RaceSummary {
     int feverStarts = 0;
     int catchups = 0;
     int crownChanges = 0;
+    // What the items did, summed over the race's karts.
+    int itemsSpeed = 0;
+    int itemsFreeze = 0;
+    int itemsRocket = 0;
+    int rocketsFired = 0;
+    int rocketHits = 0;     // reached their target
+    int rocketTimeouts = 0; // hit it when their time ran out
+    int freezesUsed = 0;
+    int kartsFrozen = 0;
+    int playerFrozen = 0; // must stay 0: no freeze takes the player
+    double boostedSeconds = 0.0;
 };
 
 struct Job {
@@ -108,6 +123,17 @@ bool parseOptions(int argc, char** argv, SweepOptions& options, std::string& err
             options.list = true;
             continue;
         }
+        if (arg == "--switch" && hasValue) {
+            ++i;
+            const size_t equals = value.find('=');
+            const std::string state = equals == std::string::npos ? "" : value.substr(equals + 1);
+            if ((state != "on" && state != "off") ||
+                !ABSwitchNames::set(options.switches, value.substr(0, equals), state == "on")) {
+                error = "--switch: bad value '" + value + "'";
+                return false;
+            }
+            continue;
+        }
         if (!hasValue) {
             error = arg + ": unknown option or missing value";
             return false;
@@ -150,6 +176,7 @@ RaceSummary runRace(const TrackContent& track, const KartContent& karts, const S
     }
     const std::filesystem::path data = pattern;
     HeadlessRace::startFresh(data);
+    const ScopedABSwitchOverride switches(options.switches);
 
     RaceSummary summary;
     {
@@ -171,6 +198,20 @@ RaceSummary runRace(const TrackContent& track, const KartContent& karts, const S
         summary.crownChanges = static_cast<int>(report.crownHolders.size());
         for (const RaceReport::Kart& kart : report.ranking) {
             summary.catchups += kart.catchups;
+            const auto count = [&kart](const char* name) {
+                const auto found = kart.items.find(name);
+                return found != kart.items.end() ? found->second : 0;
+            };
+            summary.itemsSpeed += count("speed");
+            summary.itemsFreeze += count("freeze");
+            summary.itemsRocket += count("rocket");
+            summary.rocketsFired += count("rocketsFired");
+            summary.rocketHits += count("rocketHits");
+            summary.rocketTimeouts += count("rocketTimeouts");
+            summary.freezesUsed += count("freezesUsed");
+            summary.kartsFrozen += count("kartsFrozen");
+            summary.playerFrozen += kart.isPlayer ? count("frozen") : 0;
+            summary.boostedSeconds += kart.boostedSeconds;
             summary.offFrames += kart.offSurfaceFrames;
             summary.kartsOff += kart.offSurfaceFrames > 0 ? 1 : 0;
             if (kart.offSurfaceFrames > summary.worstFrames) {
@@ -215,6 +256,7 @@ struct LevelTotals {
     int feverStarts = 0;
     int catchups = 0;
     int crownChanges = 0;
+    RaceSummary items; // the item counts summed over the level's races
     Job worstJob;
     RaceSummary worst;
 };
@@ -331,6 +373,16 @@ int sweep(int argc, char** argv) {
         level.feverStarts += race.feverStarts;
         level.catchups += race.catchups;
         level.crownChanges += race.crownChanges;
+        level.items.itemsSpeed += race.itemsSpeed;
+        level.items.itemsFreeze += race.itemsFreeze;
+        level.items.itemsRocket += race.itemsRocket;
+        level.items.rocketsFired += race.rocketsFired;
+        level.items.rocketHits += race.rocketHits;
+        level.items.rocketTimeouts += race.rocketTimeouts;
+        level.items.freezesUsed += race.freezesUsed;
+        level.items.kartsFrozen += race.kartsFrozen;
+        level.items.playerFrozen += race.playerFrozen;
+        level.items.boostedSeconds += race.boostedSeconds;
         if (race.worstFrames > level.worst.worstFrames) {
             level.worst = race;
             level.worstJob = jobs[i];
@@ -362,6 +414,12 @@ int sweep(int argc, char** argv) {
         all.races += ran;
         all.playerFirst += level.playerFirst;
         all.knockOuts += level.knockOuts;
+        const RaceSummary& it = level.items;
+        std::printf(
+            "  items taken: speed %d, freeze %d, rocket %d; rockets fired %d, reached %d, timed out %d; "
+            "freezes %d froze %d karts (the player %d times); boosted kart-seconds %.0f\n",
+            it.itemsSpeed, it.itemsFreeze, it.itemsRocket, it.rocketsFired, it.rocketHits, it.rocketTimeouts,
+            it.freezesUsed, it.kartsFrozen, it.playerFrozen, it.boostedSeconds);
     }
     std::printf("all levels: races %d, player first %d (%.1f %%), knock-outs per race %.2f\n", all.races,
                 all.playerFirst, 100.0 * all.playerFirst / std::max(1, all.races),

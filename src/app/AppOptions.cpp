@@ -1,5 +1,7 @@
 #include "app/AppOptions.h"
 
+#include "core/ABSwitchNames.h"
+
 #include <charconv>
 #include <utility>
 
@@ -56,6 +58,24 @@ std::optional<std::array<int, 4>> parseInsets(const std::string& text) {
     }
     if (values.size() == 4) {
         return std::array<int, 4>{values[0], values[1], values[2], values[3]};
+    }
+    return std::nullopt;
+}
+
+// "NAME=on" or "NAME=off" into `values`; otherwise what is wrong with it.
+std::optional<std::string> parseSwitch(const std::string& text, ABSwitchValues& values) {
+    const size_t equals = text.find('=');
+    const std::string name = text.substr(0, equals);
+    const std::string state = equals == std::string::npos ? "" : text.substr(equals + 1);
+    if (state != "on" && state != "off") {
+        return "--switch needs NAME=on or NAME=off, not \"" + text + "\"";
+    }
+    if (!ABSwitchNames::set(values, name, state == "on")) {
+        std::string known;
+        for (const std::string_view each : ABSwitchNames::settable()) {
+            known += (known.empty() ? "" : ", ") + std::string(each);
+        }
+        return "--switch: no switch \"" + name + "\" (one of " + known + ")";
     }
     return std::nullopt;
 }
@@ -117,6 +137,15 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
                 }
                 options.timeLimitSeconds = static_cast<double>(*seconds);
             }
+        } else if (argument == "--switch") {
+            if (i + 1 >= arguments.size()) {
+                return argument + " needs a value";
+            }
+            ABSwitchValues values = options.switches.value_or(ABSwitchValues{});
+            if (auto problem = parseSwitch(arguments[++i], values)) {
+                return *problem;
+            }
+            options.switches = values;
         } else if (argument == "--frames" || argument == "--seed" || argument == "--data-dir") {
             if (i + 1 >= arguments.size()) {
                 return argument + " needs a value";
@@ -161,6 +190,7 @@ std::string AppOptions::usage() {
            "                [--report FILE] [--input FILE] [--time-limit SECONDS] [--record-audio FILE]\n"
            "                [--screenshot FILE --frames N] [--window-size WxH] [--paused]\n"
            "                [--safe-area N | L,T,R,B] [--trace-player] [--trace-ui] [--gles | --gl]\n"
+           "                [--switch NAME=on|off]...\n"
            "  --headless      run without a window, at a fixed frame time of 1/60 s\n"
            "  --frames N      stop after N frames\n"
            "  --seed N        seed the game's random generator\n"
@@ -183,7 +213,9 @@ std::string AppOptions::usage() {
            "  --trace-player  print the player's sideways offset from the track's centre while racing\n"
            "  --trace-ui      print \"ui: NAME at X Y\" (window coordinates, origin top-left) when a\n"
            "                  button or screen comes into view or moves, \"ui: NAME hidden\" when it goes\n"
-           "  --gles, --gl    window: draw with OpenGL ES 3.0, or with OpenGL 3.3 core (the default)\n";
+           "  --gles, --gl    window: draw with OpenGL ES 3.0, or with OpenGL 3.3 core (the default)\n"
+           "  --switch NAME=on|off  turn one experiment switch on or off for this run (repeatable;\n"
+           "                  e.g. ItemUnlockingAnimation=on)\n";
 }
 
 } // namespace kr

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ABSwitchValues.h"
 #include "platform/window/GlApi.h"
 
 #include <array>
@@ -34,6 +35,8 @@ struct AppOptions {
     // order left, top, right, bottom; none set means what the platform reports (SDL 2 reports none).
     std::optional<std::array<int, 4>> safeArea;
     bool help = false;
+    // --switch NAME=on|off: experiment switches changed for this run, over the product's values.
+    std::optional<ABSwitchValues> switches;
 
     // The options, or a message saying what is wrong with the arguments (argv[0] excluded).
     static std::variant<AppOptions, std::string> parse(const std::vector<std::string>& arguments);

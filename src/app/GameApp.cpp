@@ -21,6 +21,9 @@ namespace kr {
 GameApp::GameApp(const AppOptions& options) : options_(options) {
     // A screenshot is of a race, and nobody is there to press Start.
     options_.autostart = options_.autostart || options_.screenshot.has_value();
+    if (options_.switches) {
+        switches_.emplace(*options_.switches);
+    }
     if (options_.dataDir) {
         DataFolder::set(*options_.dataDir);
     }

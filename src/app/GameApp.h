@@ -2,10 +2,12 @@
 
 #include "app/AppOptions.h"
 #include "app/PauseOverlay.h"
+#include "core/ScopedABSwitchOverride.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Ref.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kr {
@@ -56,6 +58,7 @@ private:
     void autostartIfReady();
 
     AppOptions options_;
+    std::optional<ScopedABSwitchOverride> switches_; // --switch: lives as long as the run
     Engine engine_;
     std::unique_ptr<PauseOverlay> pause_; // after the engine: it goes first
     uint64_t framesRun_ = 0;

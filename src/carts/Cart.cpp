@@ -14,6 +14,7 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
@@ -225,7 +226,10 @@ void Cart::ItemBoost(float strengthMultiplier, float duration, bool vfxBurst,
 }
 
 FrameTask Cart::ApplyBoost(float strengthMultiplier, float duration, bool vfxBurst) {
-    (void)vfxBurst; // the start bursts play once effects exist
+    if (ParticleEffect* burst = boostBurstVFX.get();
+        burst != nullptr && vfxBurst && strengthMultiplier > 0.0f) {
+        burst->play();
+    }
     auto* player = dynamic_cast<PlayerCartController*>(cartController());
     if (player != nullptr) {
         // The pulse comes before the fever check: a slow-down in fever is still felt, only not driven.

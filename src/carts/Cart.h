@@ -15,6 +15,7 @@
 namespace kr {
 
 class CartController;
+class ParticleEffect;
 class PhysicsBody;
 class SceneObject;
 
@@ -39,8 +40,9 @@ public:
     Ref<SceneObject> cartVisuals; // follows the body at visualsOffset and carries the heading
     Ref<SceneObject> cartBase;    // tilted to the ground under the kart
     Ref<SceneObject> glider;
-    Ref<SceneObject> actorTag;        // the driver's name tag
-    Ref<SceneObject> freezeParticles; // ice effect, active while frozen
+    Ref<SceneObject> actorTag;         // the driver's name tag
+    Ref<SceneObject> freezeParticles;  // ice effect, active while frozen
+    Ref<ParticleEffect> boostBurstVFX; // thrown off the back when a boost asks for a burst
 
     float acceleration = 0.0f;          // cruise speed along the track, units per second
     float initialAcceleration = 0.0f;   // cruise speed restored after a stun

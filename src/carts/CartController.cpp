@@ -47,7 +47,9 @@ void CartController::onPhysicsStep() {
         return;
     }
     activeTrackSample = spline->project(cart->body->position(), 0.0, 1.0);
-    if (!isActive) {
+    // A frozen kart is still in the race, and it still moves: gliding on, or shoved by another kart.
+    // Its progress must follow it, or the ranking puts it where it was frozen.
+    if (!isActive && !frozen_) {
         return;
     }
     takePendingBranch();
@@ -231,7 +233,18 @@ void CartController::OnFinish(float _Multiplier, bool _Perfect) {
     GameState::SetGameState(EGameState::EndGame);
 }
 
+void CartController::leaveRace() {
+    outOfRace_ = true;
+    if (frozen_) {
+        frozen_ = false;
+        if (cart && cart->freezeParticles) {
+            cart->freezeParticles->setActive(false);
+        }
+    }
+}
+
 void CartController::SetControllerDead() {
+    leaveRace();
     SetControllerActive(false);
     if (cart) {
         cart->SetActive(false, false, false);
@@ -266,6 +279,7 @@ void CartController::Freeze(float time, std::function<void()> OnComplete) {
         cart->OnFreeze(true);
     }
     SetControllerActive(false);
+    frozen_ = true;
     Ref<CartController> self(this);
     TweenManager::of(engine())
         .delayedCall(
@@ -275,10 +289,13 @@ void CartController::Freeze(float time, std::function<void()> OnComplete) {
                 if (controller == nullptr) {
                     return;
                 }
-                if (controller->cart) {
-                    controller->cart->OnFreeze(false);
+                if (!controller->outOfRace_) {
+                    controller->frozen_ = false;
+                    if (controller->cart) {
+                        controller->cart->OnFreeze(false);
+                    }
+                    controller->SetControllerActive(true);
                 }
-                controller->SetControllerActive(true);
                 if (OnComplete) {
                     OnComplete();
                 }

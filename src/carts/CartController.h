@@ -76,6 +76,10 @@ public:
     void SetControllerDead();
     // Frozen for `time` seconds of real time, whatever the time scale does meanwhile.
     void Freeze(float time, std::function<void()> OnComplete = {});
+    // Between a freeze and its thaw: out of action, but still in the race.
+    bool frozen() const { return frozen_; }
+    // Knocked out or dead: no thaw, revive or item brings the kart back into this race.
+    bool outOfRace() const { return outOfRace_; }
 
     // The distance along `spline` at which a straight glide line from `startPosition` meets it, the
     // line sloping as the player's fan glide does (whichever kart asks). Of 15 samples from the start's
@@ -105,6 +109,10 @@ protected:
 
     TaskHandle slowDownRoutine; // the knocked-out kart rolling to rest; a revive stops it
 
+    // Out of the race for good. A running freeze melts at once: its thaw would otherwise stop the
+    // kart's fling dead and put the knocked-out kart back on the road.
+    void leaveRace();
+
 private:
     void adoptTrackSpline(SplinePath& spline);
     bool standsOn(const SplinePath& spline, PathSample& sample) const;
@@ -113,6 +121,8 @@ private:
 
     Ref<SplinePath> pendingBranch_;
     bool landingStarted_ = false;
+    bool frozen_ = false;
+    bool outOfRace_ = false;
 };
 
 } // namespace kr

@@ -4,8 +4,9 @@
 
 namespace kr {
 
-// Tests only. The product never changes a switch; a test that needs the other branch of one (the
-// no-start-screen race, say) swaps in its own values for the lifetime of this object. Every
+// Tests and the developer option --switch only. The product never changes a switch; a test or a run
+// that needs the other branch of one (the no-start-screen race, say) swaps in its own values for
+// the lifetime of this object. Every
 // ABTestManager reads them while the override lives; the previous values come back afterwards.
 class ScopedABSwitchOverride {
 public:

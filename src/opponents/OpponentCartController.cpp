@@ -278,7 +278,9 @@ void OpponentCartController::OnFinishGlideStarted() {
 }
 
 void OpponentCartController::OnTrackCollisionEnter(const Contact& contact) {
-    if (!isActive || !isGliding || contact.other == nullptr) {
+    // A kart frozen in the air still lands: missed, its glide would never end and the thawed kart
+    // would sit on the track for good.
+    if ((!isActive && !frozen()) || !isGliding || contact.other == nullptr) {
         return;
     }
     const SceneObject& other = contact.other->object();
@@ -393,6 +395,7 @@ void OpponentCartController::leaveRaceLayer() {
 }
 
 void OpponentCartController::KillBounce(float direction, float _ForceFactor) {
+    leaveRace();
     leaveRaceLayer();
     const float s = direction < 0.0f ? -1.0f : 1.0f;
     const Quat R = activeTrackSample.rotation;

@@ -379,7 +379,7 @@ void UserInterfaceController::PowerupPickup(TexturePtr icon) {
     if (powerupIcon != nullptr) {
         powerupIcon->texture = std::move(icon);
     }
-    // The panel keeps the scale the stopped display had reached; the new one starts from there.
+    // A new item restarts the display from the panel's own scale, whatever the stopped one reached.
     activePowerupTask.stop();
     activePowerupTask = startTask(DoPowerupPickup());
 }
@@ -389,7 +389,10 @@ FrameTask UserInterfaceController::DoPowerupPickup() {
         co_return;
     }
     setActive(powerup, true);
-    const Vec2 base = powerup->localScale;
+    if (!powerupRestScale_) {
+        powerupRestScale_ = powerup->localScale;
+    }
+    const Vec2 base = *powerupRestScale_;
     const double start = time().gameSeconds();
     for (double elapsed = 0.0; elapsed < powerupDisplayDuration; elapsed = time().gameSeconds() - start) {
         const float factor = powerupDisplayScale(static_cast<float>(elapsed / powerupDisplayDuration));

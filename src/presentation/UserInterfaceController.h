@@ -16,6 +16,7 @@
 #include "platform/ui/UiTemplate.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,9 @@ private:
     void EndSlowMotion(float timeScale);
 
     TaskHandle activePowerupTask;
+    // The item panel's own scale, taken before its first display: every display grows from it and
+    // returns to it, so one restarted while the last was shrinking away does not stay that small.
+    std::optional<Vec2> powerupRestScale_;
     bool slowMotion_ = false; // a hint of this race holds the game slowed
 };
 

@@ -3,8 +3,10 @@
 #include "carts/Cart.h"
 #include "carts/CartController.h"
 #include "carts/PlayerCartController.h"
+#include "core/ABSwitchNames.h"
 #include "core/GameState.h"
 #include "core/LevelController.h"
+#include "core/ScopedABSwitchOverride.h"
 #include "opponents/OpponentCartController.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/physics/PhysicsBody.h"
@@ -14,6 +16,7 @@
 #include "platform/spline/SplinePath.h"
 #include "race/CartManager.h"
 #include "race/Crown.h"
+#include "race/IItemLedger.h"
 #include "track/RacingUtilityController.h"
 #include "track/SplineHelper.h"
 #include "track/UtilityTally.h"
@@ -223,6 +226,9 @@ void RaceMonitor::watchKart(Watched& kart) {
         watchFinishFlight(kart);
         return;
     }
+    if (controller != nullptr && controller->frozen()) {
+        return; // frozen by an item: still in the race
+    }
     if (controller == nullptr || !controller->isActive || !cart->body) {
         kart.out = true;
         return;
@@ -372,9 +378,25 @@ RaceReport RaceMonitor::report() const {
     }
     report.knockOuts = knockOuts_;
     report.crownHolders = crownHolders_;
+    // The product's switches are all off (NewRacingUtilityUnlocking aside); only --switch, or a
+    // test, turns any on.
+    if (const ABSwitchValues* changed = ScopedABSwitchOverride::active()) {
+        for (const std::string_view name : ABSwitchNames::settable()) {
+            if (ABSwitchNames::isOn(*changed, name)) {
+                report.switchesOn.emplace_back(name);
+            }
+        }
+    }
+    const IItemLedger* items = IItemLedger::Instance();
+    if (items != nullptr) {
+        report.items = items->RaceItems();
+    }
     for (const Watched* kart : order) {
         RaceReport::Kart entry = kart->result;
         const Cart* cart = kart->cart.get();
+        if (items != nullptr && cart != nullptr) {
+            entry.items = items->KartItems(*cart);
+        }
         const CartController* controller = cart != nullptr ? cart->cartController() : nullptr;
         entry.trackProgress = controller != nullptr ? controller->trackProgress : 0.0f;
         if (const auto* opponent = dynamic_cast<const OpponentCartController*>(controller)) {

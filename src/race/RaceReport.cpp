@@ -8,8 +8,8 @@
 namespace kr {
 
 bool RaceReport::everyKartReachedEnd() const {
-    return !ranking.empty() &&
-           std::all_of(ranking.begin(), ranking.end(), [](const Kart& k) { return k.reachedEnd || k.knockedOut; });
+    return !ranking.empty() && std::all_of(ranking.begin(), ranking.end(),
+                                           [](const Kart& k) { return k.reachedEnd || k.knockedOut; });
 }
 
 std::string RaceReport::stateHashHex() const {
@@ -34,6 +34,8 @@ std::string RaceReport::toJson() const {
     root["airCoins"] = airCoins;
     root["storedLevel"] = storedLevel;
     root["utilitiesTouched"] = utilitiesTouched;
+    root["items"] = items;
+    root["switchesOn"] = switchesOn;
     root["playerUtilitiesTouched"] = playerUtilitiesTouched;
     root["soundsPlayed"] = soundsPlayed;
     root["gameStates"] = gameStates;
@@ -68,6 +70,7 @@ std::string RaceReport::toJson() const {
         entry["landed"] = kart.landed;
         entry["knockedOut"] = kart.knockedOut;
         entry["catchups"] = kart.catchups;
+        entry["items"] = kart.items;
         if (kart.offSurfaceFrames > 0) {
             entry["firstOffSurface"] = {{"percent", kart.firstOffSurfacePercent},
                                         {"lateral", kart.firstOffSurfaceLateral},

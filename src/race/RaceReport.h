@@ -35,6 +35,10 @@ struct RaceReport {
         bool landed = false;      // started its landing on the finish lane
         bool knockedOut = false;  // left the race, rammed or flattened
         int catchups = 0;         // catch-ups started (forced or rolled)
+        // What the items did for and to this kart: items taken by kind ("speed", "freeze",
+        // "rocket"), rockets fired and how they ended ("rocketHits" within reach, "rocketTimeouts"),
+        // freezes used and the karts they froze, and how often this kart was frozen ("frozen").
+        std::map<std::string, int> items;
     };
     struct KnockOut {
         double atSeconds = 0.0; // race time
@@ -68,10 +72,12 @@ struct RaceReport {
     std::map<std::string, int> playerUtilitiesTouched;
     // How often each named sound of the audio manager's table was played, by name.
     std::map<std::string, int> soundsPlayed;
-    std::vector<std::string> gameStates;   // every state entered, in order, from the race scene's first
     std::vector<KnockOut> knockOuts;       // in the order they happened
     int feverStarts = 0;                   // fever boosts the player's kart started, restarts included
     std::vector<CrownHolder> crownHolders; // every change of hands, the first wearer included
+    std::map<std::string, int> items;      // the race's totals of the karts' item counts
+    std::vector<std::string> switchesOn;   // the experiment switches on in the race (--switch), by name
+    std::vector<std::string> gameStates;   // every state entered, in order, from the race scene's first
 
     // Every kart that stayed in the race reached the end; the knocked-out ones left it on the way.
     bool everyKartReachedEnd() const;

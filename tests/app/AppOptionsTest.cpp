@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 #include <variant>
 #include <vector>
@@ -77,6 +79,20 @@ TEST(AppOptions, SafeAreaIsOneInsetForEveryEdgeOrFourInOrder) {
     }
 }
 
+TEST(AppOptions, SwitchesSetOnlyTheNamedSwitchesAndTheLastWordWins) {
+    const auto parsed = AppOptions::parse({"--switch", "ItemUnlockingAnimation=on", "--switch",
+                                           "ThreeItemUnlockingAnimation=on", "--switch",
+                                           "ThreeItemUnlockingAnimation=off", "--switch", "KartGrowth=on"});
+    ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed)) << std::get<std::string>(parsed);
+    const std::optional<ABSwitchValues>& switches = std::get<AppOptions>(parsed).switches;
+    ASSERT_TRUE(switches.has_value());
+    ABSwitchValues expected;
+    expected.ItemUnlockingAnimation = true;
+    expected.KartGrowth = true;
+    EXPECT_EQ(std::memcmp(&*switches, &expected, sizeof(expected)), 0);
+    EXPECT_FALSE(std::get<AppOptions>(AppOptions::parse({})).switches.has_value());
+}
+
 struct BadArguments {
     std::vector<std::string> arguments;
     std::string expectedMessage;
@@ -128,7 +144,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "--window-size needs WIDTHxHEIGHT, each from 64 to 8192, not \"540x99999\""},
         BadArguments{{"--record-audio", "race.wav"},
                      "--record-audio records a headless race: add --headless"},
-        BadArguments{{"--headless", "--record-audio"}, "--record-audio needs a value"}));
+        BadArguments{{"--headless", "--record-audio"}, "--record-audio needs a value"},
+        BadArguments{{"--switch"}, "--switch needs a value"},
+        BadArguments{{"--switch", "ItemUnlockingAnimation"},
+                     "--switch needs NAME=on or NAME=off, not \"ItemUnlockingAnimation\""},
+        BadArguments{{"--switch", "ItemUnlockingAnimation=yes"},
+                     "--switch needs NAME=on or NAME=off, not \"ItemUnlockingAnimation=yes\""},
+        BadArguments{{"--switch", "NewRacingUtilityUnlocking=off"},
+                     "--switch: no switch \"NewRacingUtilityUnlocking\" (one of NewEnemyBehavior, "
+                     "MediumEnemyDifficulty, ReducedAdFrequency, AlteredMapOrder, NewEndLevel, Railing, "
+                     "ShowKillingOnBoarding, ABNoStartScreen, KartGrowth, ItemUnlockingAnimation, "
+                     "ThreeItemUnlockingAnimation, CounterVersion, NewMaps, DailyMissions, ImprovedAI)"}));
 
 } // namespace
 } // namespace kr::test

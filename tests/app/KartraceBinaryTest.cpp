@@ -137,6 +137,8 @@ TEST(KartraceBinary, AnyBrokenContentFileStopsTheGameAtStart) {
         // The last level of the default set, which a new player reaches only after three races.
         {"levels/alpine.json", [](auto& j) { j["track"][10]["position"][0] = -1e9; },
          "kartrace: assets/levels/alpine.json: track[10].position[0]: -1e+09 is outside [-5000, 5000]"},
+        {"items.json", [](auto& j) { j["pools"]["oneItem"]["items"][0]["pickChance"] = 150; },
+         "kartrace: assets/items.json: pools.oneItem.items[0].pickChance: 150 is outside [0, 100]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -154,6 +156,21 @@ TEST(KartraceBinary, AnyBrokenContentFileStopsTheGameAtStart) {
         EXPECT_EQ(run.err, c.expected + "\n");
         EXPECT_EQ(run.out, "") << "no frame ran";
     }
+}
+
+// --switch reaches the race: its report names the switches that were on.
+TEST(KartraceBinary, SwitchesOfTheCommandLineAreOnInTheRace) {
+    TempFolder folder;
+    const std::string report = (folder / "report.json").string();
+    const RunResult run =
+        runKartrace(folder,
+                    "--headless --autostart --frames 120 --switch ItemUnlockingAnimation=on "
+                    "--switch KartGrowth=on --switch KartGrowth=off --report '" +
+                        report + "' " + dataDir(folder),
+                    kHangGuard);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const nlohmann::json json = nlohmann::json::parse(folder.read("report.json"));
+    EXPECT_EQ(json.at("switchesOn"), nlohmann::json::array({"ItemUnlockingAnimation"}));
 }
 
 // Nobody presses Start and nothing else moves the karts: the run must end, and say why, rather than

@@ -255,5 +255,24 @@ TEST_F(KnockOutTest, WithAZeroEndSlopeTheFlingFadesLinearlyToHalfThePush) {
     EXPECT_NEAR(flingOf(victim).y, 0.0f, 1e-3f);
 }
 
+// Frozen by an item, an opponent is still fair game: the ram breaks the ice, the fling runs its
+// course, and the thaw the freeze had scheduled brings nothing back to the race.
+TEST_F(KnockOutTest, AFrozenOpponentRammedHardIsFlungOutAndItsThawDoesNotReviveIt) {
+    race(1);
+    OpponentCartController& victim = opponent();
+    int thaws = 0;
+    victim.Freeze(0.25f, [&thaws] { ++thaws; });
+    ram(victim, 90.0f, 2.0f);
+    ASSERT_EQ(roster().killedOpponents.size(), 1u);
+    EXPECT_FALSE(victim.frozen());
+    EXPECT_FALSE(victim.cart->freezeParticles && victim.cart->freezeParticles->activeSelf());
+    runFrames(30); // past the thaw
+    EXPECT_EQ(thaws, 1);
+    EXPECT_FALSE(victim.isActive);
+    EXPECT_FALSE(victim.cart->isActive);
+    EXPECT_NEAR(flingOf(victim).x, 10.0f * 0.5f + 2.0f, 1e-2f);
+    EXPECT_NEAR(flingOf(victim).y, 5.0f * 0.5f, 1e-2f);
+}
+
 } // namespace
 } // namespace kr::test

@@ -153,23 +153,32 @@ INSTANTIATE_TEST_SUITE_P(PreGameDelays, CountdownTest,
                                            CountdownCase{0, {"2", "", "", ""}},
                                            CountdownCase{3, {"2", "1", "Go!", "Go!"}}));
 
-TEST_F(RaceHudTest, ASecondItemRestartsTheDisplayFromTheScaleTheFirstHadReached) {
+// Every display grows from the panel's own scale and returns to it: a second item restarts the
+// display, and one that lands while the last display is shrinking away does not stay that small.
+TEST_F(RaceHudTest, ASecondItemRestartsTheDisplayWhichEndsAtThePanelsOwnScale) {
     begin();
+    const float rest = hud->powerup->localScale.x;
     hud->PowerupPickup(nullptr);
     EXPECT_TRUE(hud->powerup->active);
     runSeconds(0.1);
-    const float reached = hud->powerup->localScale.x;
-    ASSERT_GT(reached, 1.05f);
+    ASSERT_GT(hud->powerup->localScale.x, rest * 1.05f);
 
     hud->PowerupPickup(nullptr);
     // The first display would end here and hide the panel if it were still running.
     runSeconds(0.95);
     EXPECT_TRUE(hud->powerup->active);
-    EXPECT_GT(hud->powerup->localScale.x, reached * 1.5f);
     runSeconds(0.1);
     EXPECT_FALSE(hud->powerup->active);
     EXPECT_FALSE(hud->powerupDisplayRunning());
-    EXPECT_FLOAT_EQ(hud->powerup->localScale.x, reached);
+    EXPECT_FLOAT_EQ(hud->powerup->localScale.x, rest);
+
+    hud->powerupDisplayScale = Curve::linear(0.0f, 1.0f, 1.0f, 0.0f); // full size, shrinking to nothing
+    hud->PowerupPickup(nullptr);
+    runSeconds(hud->powerupDisplayDuration * 0.95);
+    ASSERT_LT(hud->powerup->localScale.x, rest * 0.1f);
+    hud->PowerupPickup(nullptr);
+    runFrames(1);
+    EXPECT_GT(hud->powerup->localScale.x, rest * 0.9f);
 }
 
 TEST_F(RaceHudTest, CoinPickupRefreshesTheCounterAtOnceAndSpawnsOneCoinPerStartedCoin) {

@@ -86,6 +86,13 @@ TEST(TrackContentLoader, AWrongFieldNamesTheFileAndTheField) {
          "assets/level_sets.json: sets.DefaultLevelSet[4]: "},
         {"level_sets.json", [](auto& j) { j["stagesPerLevel"] = 0; },
          "assets/level_sets.json: stagesPerLevel: "},
+        {"items.json", [](auto& j) { j["pools"]["oneItem"]["items"][1]["pickChance"] = 150; },
+         "assets/items.json: pools.oneItem.items[1].pickChance: "},
+        {"items.json", [](auto& j) { j["pools"]["threeItems"]["items"][0]["item"] = "banana"; },
+         "assets/items.json: pools.threeItems.items[0].item: "},
+        {"items.json", [](auto& j) { j["singleItems"][1] = "laser"; }, "assets/items.json: singleItems[1]: "},
+        {"items.json", [](auto& j) { j["rocket"].erase("travelSpeed"); },
+         "assets/items.json: rocket.travelSpeed: "},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].expectedPrefix);

@@ -4,9 +4,12 @@
 #include "carts/Cart.h"
 #include "carts/PlayerCartController.h"
 #include "content/audio/GameSounds.h"
+#include "content/items/ItemSet.h"
 #include "content/models/CrownModel.h"
+#include "content/models/ItemModels.h"
 #include "content/models/KartModel.h"
 #include "content/models/TrackObjectModels.h"
+#include "content/track/TrackContent.h"
 #include "opponents/OpponentCartController.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/physics/BoxCollider.h"
@@ -165,8 +168,15 @@ Cart& buildKart(SceneObject& root, const KartBodyTuning& body, const CartTuning&
 
     SceneObject& tag = child(root, "ActorTag", {0.0f, body.colliderSize.y * 2.0f, 0.0f});
     tag.addComponent<ActorTag>().names = driverNames;
-    SceneObject& freeze = child(root, "FreezeParticles");
+    SceneObject& freeze = child(root, "FreezeParticles", body.visualsOffset);
+    item_models::buildIceBlock(freeze, body.colliderSize.x * 1.25f, body.colliderSize.y * 1.5f,
+                               body.colliderSize.z * 1.15f);
+    child(freeze, "Frost", {0.0f, body.colliderSize.y, 0.0f})
+        .addComponent<ParticleEffect>(item_models::frostMist());
     freeze.setActive(false);
+    SceneObject& burst = child(visuals, "BoostBurst", {0.0f, 0.4f, -body.colliderSize.z * 0.5f});
+    burst.node().setLocalRotation(Quat::euler(-90.0f, 0.0f, 0.0f)); // particles leave along -Z
+    ParticleEffect& boostBurst = burst.addComponent<ParticleEffect>(item_models::boostBurst());
 
     Cart& cart = root.addComponent<Cart>();
     applyCart(cart, tuning);
@@ -178,6 +188,7 @@ Cart& buildKart(SceneObject& root, const KartBodyTuning& body, const CartTuning&
     cart.glider = &glider;
     cart.actorTag = &tag;
     cart.freezeParticles = &freeze;
+    cart.boostBurstVFX = &boostBurst;
     cart.utilityEffects = track_models::buildCartUtilityEffects(visuals);
     return cart;
 }
@@ -292,6 +303,16 @@ SoundSource& loopSource(SceneObject& root, const char* objectName, const char* c
     return source;
 }
 
+// The item ring's size comes with the items of the installed content; without any, the defaults.
+std::shared_ptr<const ItemSet> itemsForKarts() {
+    const std::shared_ptr<const TrackContent> track = TrackContent::installed();
+    if (track && track->items) {
+        return track->items;
+    }
+    static const std::shared_ptr<const ItemSet> defaults = ItemSet::make(ItemContent{});
+    return defaults;
+}
+
 } // namespace
 
 Template makePlayerKartTemplate(const KartContent& content) {
@@ -300,7 +321,8 @@ Template makePlayerKartTemplate(const KartContent& content) {
     const GlideTuning glide = content.glide;
     const KnockOutTuning knockOut = content.knockOut;
     auto growth = std::make_shared<const FeverKillData>(content.knockOut.growth);
-    return Template{"PlayerKart", [player, cartTuning, glide, knockOut, growth](SceneObject& root) {
+    const std::shared_ptr<const ItemSet> items = itemsForKarts();
+    return Template{"PlayerKart", [player, cartTuning, glide, knockOut, growth, items](SceneObject& root) {
                         KartLook look = KartLook::player();
                         look.body = player.body.color;
                         // The player's driver is called by the typed name, not one of the list.
@@ -331,6 +353,7 @@ Template makePlayerKartTemplate(const KartContent& content) {
                         controller.killBounceVFX = killBurstTemplate();
                         controller.m_FeverKillData = growth;
                         wireContacts(root, controller);
+                        items->addItemsHolder(root);
                     }};
 }
 
@@ -343,8 +366,9 @@ Template makeOpponentKartTemplate(const KartContent& content, OpponentController
     const auto driverNames = std::make_shared<const std::string>(content.driverNames);
     // Each opponent the template makes wears the next colours of the palette.
     auto nextLook = std::make_shared<int>(0);
+    const std::shared_ptr<const ItemSet> items = itemsForKarts();
     return Template{"OpponentKart", [opponent, cartTuning, glide, knockOut, catchup, addController, nextLook,
-                                     driverNames](SceneObject& root) {
+                                     driverNames, items](SceneObject& root) {
                         buildKart(root, opponent.body, cartTuning, KartLook::opponent((*nextLook)++),
                                   *driverNames);
                         OpponentCartController& controller =
@@ -361,6 +385,7 @@ Template makeOpponentKartTemplate(const KartContent& content, OpponentController
                         applyKnockOut(controller, knockOut, catchup);
                         addProximityVolume(root, controller, catchup.proximityRadius);
                         wireContacts(root, controller);
+                        items->addItemsHolder(root);
                     }};
 }
 

@@ -1,5 +1,6 @@
 #include "content/track/TrackContent.h"
 
+#include "content/items/ItemSet.h"
 #include "content/track/LandingPadRows.h"
 #include "content/track/LevelTemplates.h"
 #include "content/track/UtilityTemplates.h"
@@ -36,7 +37,7 @@ LevelSet* setByField(LevelManager& manager, const std::string& field) {
 }
 
 void assemble(TrackContent& content) {
-    content.utilityTemplates = makeUtilityTemplates(content.utilities);
+    content.utilityTemplates = makeUtilityTemplates(content.utilities, content.items);
 
     auto datas = std::make_shared<ObjectUtilityDatas>();
     for (const UtilityKindDef& kind : content.utilities.kinds) {
@@ -119,6 +120,12 @@ TrackContent::load(const std::filesystem::path& assetsDir) {
         return utilities.error();
     }
     content->utilities = std::move(utilities).value();
+
+    ContentResult<ItemContent> items = ItemContent::load(assetsDir / "items.json");
+    if (!items) {
+        return items.error();
+    }
+    content->items = ItemSet::make(items.value());
 
     ContentResult<LandingPadsDef> pads =
         loadLandingPadsDef(assetsDir / "landing_pads.json", ContentReader::assetName("landing_pads.json"));

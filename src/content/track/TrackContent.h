@@ -200,11 +200,14 @@ struct LevelSetsDef {
 };
 
 // Everything the track subsystem reads from assets/, checked and cross-referenced.
+struct ItemSet;
+
 struct TrackContent {
     std::map<std::string, LevelDef> levels;
     UtilitiesDef utilities;
     LandingPadsDef landingPads;
     LevelSetsDef levelSets;
+    std::shared_ptr<const ItemSet> items; // what the item boxes give (items.json)
 
     // Built from the definitions above.
     std::shared_ptr<LevelManager> levelManager;
@@ -212,7 +215,7 @@ struct TrackContent {
     std::shared_ptr<LandingPadCollectionData> landingPadCollection;
     std::map<std::string, Template> utilityTemplates;
 
-    // Reads assets/levels/*.json, utilities.json, landing_pads.json and level_sets.json.
+    // Reads assets/levels/*.json, utilities.json, items.json, landing_pads.json and level_sets.json.
     static ContentResult<std::shared_ptr<const TrackContent>> load(const std::filesystem::path& assetsDir);
 
     // The content that buildTrackManagers uses; the app installs it after a successful load.

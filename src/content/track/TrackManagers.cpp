@@ -2,6 +2,7 @@
 
 #include "content/track/TrackContent.h"
 #include "core/LevelController.h"
+#include "items/ItemTally.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -73,6 +74,7 @@ void buildTrackManagers(Scene& scene, const TrackContent& content) {
 
     // What the karts touched on the way, for the race's report.
     scene.createObject("UtilityTally").addComponent<UtilityTally>();
+    scene.createObject("ItemTally").addComponent<ItemTally>();
 
     // The finish marker carries the finish and the landing lane to the end of whichever track races.
     SceneObject& finish = scene.createObject("Finish");

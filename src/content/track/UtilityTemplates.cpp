@@ -1,5 +1,6 @@
 #include "content/track/UtilityTemplates.h"
 
+#include "content/items/ItemSet.h"
 #include "content/models/TrackObjectModels.h"
 #include "content/track/ContentShapes.h"
 #include "content/track/UtilityInfo.h"
@@ -33,13 +34,16 @@ constexpr float kFanSpinSpeed = 540.0f;   // degrees per second
 struct Body {
     UtilityTemplateDef def;
     std::vector<std::shared_ptr<const Body>> parts;
+    std::shared_ptr<const ItemSet> items;
 };
 
-std::shared_ptr<const Body> makeBody(const UtilityTemplateDef& def, const UtilitiesDef& all) {
+std::shared_ptr<const Body> makeBody(const UtilityTemplateDef& def, const UtilitiesDef& all,
+                                     const std::shared_ptr<const ItemSet>& items) {
     auto body = std::make_shared<Body>();
     body->def = def;
+    body->items = items;
     for (const std::string& part : def.parts) {
-        body->parts.push_back(makeBody(all.templates.at(part), all));
+        body->parts.push_back(makeBody(all.templates.at(part), all, items));
     }
     return body;
 }
@@ -109,7 +113,7 @@ void buildSlowModel(SceneObject& object, const UtilityTemplateDef& def, float wi
 
 // The procedural model of the template's role, sized from its authored shapes; the shapes
 // themselves are only a description and are never drawn.
-void buildModel(SceneObject& object, const UtilityTemplateDef& def) {
+void buildModel(SceneObject& object, const UtilityTemplateDef& def, const ItemSet* items) {
     const Vec3 size = shapesSize(def.shapes);
     const float width = size.x > 0.5f ? size.x : 4.0f;
     const float length = size.z > 0.5f ? size.z : 4.0f;
@@ -127,8 +131,16 @@ void buildModel(SceneObject& object, const UtilityTemplateDef& def) {
         break;
     }
     case UtilityRole::Item:
-        buildPerShape(object, def.shapes,
-                      [](SceneObject& m, const ShapeDef& s) { track_models::buildItemBox(m, tallest(s)); });
+        // Each box of a row is a box of its own, with its own volume: one kart takes one box.
+        buildPerShape(object, def.shapes, [items, &def](SceneObject& m, const ShapeDef& s) {
+            if (items == nullptr) {
+                track_models::buildItemBox(m, tallest(s));
+                return;
+            }
+            const Vec3 volume(std::max(s.size.x + 0.5f, 2.0f), def.volume.y > 0.0f ? def.volume.y : 2.5f,
+                              std::max(s.size.z + 0.5f, 2.0f));
+            items->addItemBox(m, tallest(s), volume);
+        });
         break;
     case UtilityRole::Slow:
         buildSlowModel(object, def, width, length);
@@ -253,10 +265,11 @@ void buildBody(SceneObject& object, const Body& body) {
     info.boostStrength = def.boostStrength;
     info.boostDuration = def.boostDuration;
 
-    if (def.volume.x > 0.0f && def.volume.y > 0.0f && def.volume.z > 0.0f) {
+    const bool boxesHaveVolumes = def.role == UtilityRole::Item && body.items != nullptr;
+    if (def.volume.x > 0.0f && def.volume.y > 0.0f && def.volume.z > 0.0f && !boxesHaveVolumes) {
         content_shapes::addStandingTrigger(object, def.volume);
     }
-    buildModel(object, def);
+    buildModel(object, def, body.items.get());
     addBehaviour(object, def);
     for (size_t i = 0; i < def.coins.size(); ++i) {
         SceneObject& coin = object.scene().createObject("Coin" + std::to_string(i), &object.node());
@@ -302,10 +315,11 @@ std::string tagOf(UtilityRole role) {
     return "Untagged";
 }
 
-std::map<std::string, Template> makeUtilityTemplates(const UtilitiesDef& utilities) {
+std::map<std::string, Template> makeUtilityTemplates(const UtilitiesDef& utilities,
+                                                     std::shared_ptr<const ItemSet> items) {
     std::map<std::string, Template> templates;
     for (const auto& [name, def] : utilities.templates) {
-        std::shared_ptr<const Body> body = makeBody(def, utilities);
+        std::shared_ptr<const Body> body = makeBody(def, utilities, items);
         templates[name] = Template{name, [body](SceneObject& root) {
                                        buildBody(root, *body);
                                        if (!placesItself(body->def.role)) {
