@@ -6,6 +6,7 @@
 #include "platform/physics/Contact.h"
 
 #include "support/QuietRaceHud.h"
+#include "support/RecordingCamera.h"
 
 namespace kr::test {
 namespace {
@@ -22,23 +23,6 @@ public:
         kills.push_back({screenPosition, coinReward});
     }
     void CheckKillTutorial() override { ++tutorials; }
-};
-
-// Shows the world as it is, on a screen twice as wide as a portrait one: the popup's offset beside
-// the kart doubles from 2 to 4 units.
-class FlatCamera : public Component, public IRaceCamera {
-public:
-    int bops = 0;
-    void Glide() override {}
-    void ToggleGliding(bool) override {}
-    FrameTask CameraBop() override {
-        ++bops;
-        co_return;
-    }
-    void OnLandingPad(const Vec3&, std::function<void()>) override {}
-    Vec3 WorldToScreenPoint(const Vec3& world) const override { return world; }
-    float Aspect() const override { return 1.125f; }
-    Vec2 ScreenSize() const override { return {540.0f, 960.0f}; }
 };
 
 enum class Outcome { KnockOut, SlowDown, Nothing };
@@ -67,7 +51,10 @@ protected:
         content.roster.opponentCount = opponents;
         buildRace(ScenarioLevel{}, content, [this](CartManager& roster) {
             hud_ = &roster.scene().createObject("Hud").addComponent<RecordingHud>();
-            camera_ = &roster.scene().createObject("Camera").addComponent<FlatCamera>();
+            camera_ = &roster.scene().createObject("Camera").addComponent<RecordingCamera>();
+            // A screen twice as wide as a portrait one: the popup's offset beside the kart doubles
+            // from 2 to 4 units.
+            camera_->aspect = 1.125f;
         });
         startRace();
     }
@@ -93,7 +80,7 @@ protected:
     static Vec3 flingOf(const OpponentCartController& victim) { return victim.cart->body->velocity(); }
 
     RecordingHud* hud_ = nullptr;
-    FlatCamera* camera_ = nullptr;
+    RecordingCamera* camera_ = nullptr;
 };
 
 struct RamCase {

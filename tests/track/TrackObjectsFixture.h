@@ -16,6 +16,7 @@
 #include "track/ITrackFollower.h"
 
 #include "support/FreshLaunch.h"
+#include "support/RecordingCamera.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -95,21 +96,6 @@ public:
     std::vector<HudCoins> coins;
     void CoinPickup(float amount, Vec2) override { coins.push_back({amount, false}); }
     void FlyingCoinPickup(float amount, Vec2) override { coins.push_back({amount, true}); }
-};
-
-class RecordingCamera : public Component, public IRaceCamera {
-public:
-    int bops = 0;
-    void Glide() override {}
-    void ToggleGliding(bool) override {}
-    FrameTask CameraBop() override {
-        ++bops;
-        co_return;
-    }
-    void OnLandingPad(const Vec3&, std::function<void()>) override {}
-    Vec3 WorldToScreenPoint(const Vec3& world) const override { return world; }
-    float Aspect() const override { return 0.5625f; }
-    Vec2 ScreenSize() const override { return {540.0f, 960.0f}; }
 };
 
 class RecordingHaptics : public Component, public IHapticFeedback {

@@ -211,12 +211,8 @@ void buildPadHighlight(SceneObject& root, float width, float depth, float height
 }
 
 ParticleEffectSettings padConfettiSettings(float width) {
-    ParticleEffectSettings s;
-    s.looping = false;
-    s.playOnEnable = false;
-    s.durationSeconds = 2.0f;
-    s.ratePerSecond = 0.0f;
-    s.bursts = {ParticleBurst{0.0f, 160}, ParticleBurst{0.35f, 100}};
+    ParticleEffectSettings s =
+        ParticleEffectSettings::triggeredBursts(2.0f, {ParticleBurst{0.0f, 160}, ParticleBurst{0.35f, 100}});
     s.startSpeedMin = 9.0f;
     s.startSpeedMax = 16.0f;
     s.lifetimeMin = 1.4f;
@@ -241,12 +237,8 @@ ParticleEffectSettings padConfettiSettings(float width) {
 }
 
 ParticleEffectSettings padCoinBurstSettings() {
-    ParticleEffectSettings s;
-    s.looping = false;
-    s.playOnEnable = false;
-    s.durationSeconds = 1.5f;
-    s.ratePerSecond = 0.0f;
-    s.bursts = {ParticleBurst{0.0f, 10}}; // grown by the pad's multiplier when it lights up
+    // The burst's count is grown by the pad's multiplier when it lights up.
+    ParticleEffectSettings s = ParticleEffectSettings::triggeredBursts(1.5f, {ParticleBurst{0.0f, 10}});
     s.startSpeedMin = 7.0f;
     s.startSpeedMax = 12.0f;
     s.lifetimeMin = 1.0f;

@@ -164,12 +164,8 @@ ParticleEffectSettings rocketSmoke() {
 }
 
 ParticleEffectSettings rocketExplosion() {
-    ParticleEffectSettings s;
-    s.durationSeconds = 0.8f;
-    s.looping = false;
-    s.playOnEnable = false;
-    s.ratePerSecond = 0.0f;
-    s.bursts = {ParticleBurst{0.0f, 70}, ParticleBurst{0.08f, 30}};
+    ParticleEffectSettings s =
+        ParticleEffectSettings::triggeredBursts(0.8f, {ParticleBurst{0.0f, 70}, ParticleBurst{0.08f, 30}});
     s.startSpeedMin = 4.0f;
     s.startSpeedMax = 13.0f;
     s.lifetimeMin = 0.4f;
@@ -223,12 +219,7 @@ ParticleEffectSettings frostMist() {
 }
 
 ParticleEffectSettings boostBurst() {
-    ParticleEffectSettings s;
-    s.durationSeconds = 0.3f;
-    s.looping = false;
-    s.playOnEnable = false;
-    s.ratePerSecond = 0.0f;
-    s.bursts = {ParticleBurst{0.0f, 40}};
+    ParticleEffectSettings s = ParticleEffectSettings::triggeredBursts(0.3f, {ParticleBurst{0.0f, 40}});
     s.startSpeedMin = 6.0f;
     s.startSpeedMax = 11.0f;
     s.lifetimeMin = 0.25f;
@@ -262,12 +253,7 @@ ParticleEffectSettings boxIdleSparkles() {
 }
 
 ParticleEffectSettings boxPickupBurst() {
-    ParticleEffectSettings s;
-    s.durationSeconds = 0.3f;
-    s.looping = false;
-    s.playOnEnable = false;
-    s.ratePerSecond = 0.0f;
-    s.bursts = {ParticleBurst{0.0f, 36}};
+    ParticleEffectSettings s = ParticleEffectSettings::triggeredBursts(0.3f, {ParticleBurst{0.0f, 36}});
     s.startSpeedMin = 4.0f;
     s.startSpeedMax = 8.0f;
     s.lifetimeMin = 0.3f;

@@ -160,12 +160,7 @@ namespace {
 
 // A one-shot burst of chunks or drops thrown up and out, falling back under gravity.
 ParticleEffectSettings burstSettings(Color color, int count, float speed, float size) {
-    ParticleEffectSettings s;
-    s.durationSeconds = 0.2f;
-    s.looping = false;
-    s.playOnEnable = false;
-    s.ratePerSecond = 0.0f;
-    s.bursts = {ParticleBurst{0.0f, count}};
+    ParticleEffectSettings s = ParticleEffectSettings::triggeredBursts(0.2f, {ParticleBurst{0.0f, count}});
     s.startSpeedMin = speed * 0.6f;
     s.startSpeedMax = speed;
     s.lifetimeMin = 0.5f;

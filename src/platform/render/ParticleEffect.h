@@ -38,6 +38,18 @@ struct ParticleEffectSettings {
     bool additive = false;
     TexturePtr texture;    // a soft disc when null
     uint32_t seed = 12345; // same seed, same frame times: the same particles
+
+    // An effect that only emits its bursts, once, when game code plays it (a pickup, a splash, an
+    // explosion); the rest keeps its defaults for the caller to tune.
+    static ParticleEffectSettings triggeredBursts(float durationSeconds, std::vector<ParticleBurst> bursts) {
+        ParticleEffectSettings s;
+        s.durationSeconds = durationSeconds;
+        s.looping = false;
+        s.playOnEnable = false;
+        s.ratePerSecond = 0.0f;
+        s.bursts = std::move(bursts);
+        return s;
+    }
 };
 
 // Emits, moves and draws particles. Simulated in onFrame with the scaled frame time, in headless
