@@ -13,9 +13,15 @@
 #include "content/karts/KartContent.h"
 #include "content/track/TrackContent.h"
 #include "core/ABSwitchNames.h"
+#include "core/GameState.h"
 #include "core/ScopedABSwitchOverride.h"
 #include "platform/core/DataFolder.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "track/BoostPad.h"
+#include "track/ICartBody.h"
+#include "track/ITrackFollower.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +32,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,6 +84,33 @@ struct RaceSummary {
     int kartsFrozen = 0;
     int playerFrozen = 0; // must stay 0: no freeze takes the player
     double boostedSeconds = 0.0;
+    // Pads the opponents drove over, each pad counted once per kart however many of its colliders
+    // touched it: slowing obstacles hit, boost pads taken.
+    int opponentSlowsHit = 0;
+    int opponentBoostsTaken = 0;
+};
+
+// Counts, from the pads' own notices, the distinct pads each opponent crossed.
+class OpponentPadTally {
+public:
+    void watch(Scene& scene) {
+        for (BoostPad* pad : scene.findObjectsOfType<BoostPad>()) {
+            const bool slow = pad->isSlow;
+            pad->OnTrigger.add([this, pad, slow](ICartBody& kart) {
+                const ITrackFollower* driver = kart.TrackFollower();
+                if (driver == nullptr || driver->IsPlayer()) {
+                    return;
+                }
+                (slow ? slows_ : boosts_).insert({&kart, pad});
+            });
+        }
+    }
+    int slowsHit() const { return static_cast<int>(slows_.size()); }
+    int boostsTaken() const { return static_cast<int>(boosts_.size()); }
+
+private:
+    std::set<std::pair<const ICartBody*, const BoostPad*>> slows_;
+    std::set<std::pair<const ICartBody*, const BoostPad*>> boosts_;
 };
 
 struct Job {
@@ -187,7 +221,13 @@ RaceSummary runRace(const TrackContent& track, const KartContent& karts, const S
         race.stage = options.stage;
         race.monitor.timeLimitSeconds = options.timeLimitSeconds;
         HeadlessRace::load(*engine, track, karts, race);
+        OpponentPadTally pads; // outlives the race scene, whose pads hold its callbacks
+        // The pads are laid out on the race's first frame, inside run(); by the start they all exist.
+        Engine* raceEngine = engine.get();
+        GameState::OnGameStart.add([&pads, raceEngine] { pads.watch(raceEngine->scene()); });
         const RaceReport report = HeadlessRace::run(*engine, race);
+        summary.opponentSlowsHit = pads.slowsHit();
+        summary.opponentBoostsTaken = pads.boostsTaken();
         summary.ok = 1;
         summary.timedOut = report.timedOut ? 1 : 0;
         summary.karts = static_cast<int>(report.ranking.size());
@@ -256,6 +296,7 @@ struct LevelTotals {
     int feverStarts = 0;
     int catchups = 0;
     int crownChanges = 0;
+    int opponentRaces = 0;
     RaceSummary items; // the item counts summed over the level's races
     Job worstJob;
     RaceSummary worst;
@@ -383,6 +424,9 @@ int sweep(int argc, char** argv) {
         level.items.kartsFrozen += race.kartsFrozen;
         level.items.playerFrozen += race.playerFrozen;
         level.items.boostedSeconds += race.boostedSeconds;
+        level.items.opponentSlowsHit += race.opponentSlowsHit;
+        level.items.opponentBoostsTaken += race.opponentBoostsTaken;
+        level.opponentRaces += std::max(0, race.karts - 1);
         if (race.worstFrames > level.worst.worstFrames) {
             level.worst = race;
             level.worstJob = jobs[i];
@@ -420,10 +464,21 @@ int sweep(int argc, char** argv) {
             "freezes %d froze %d karts (the player %d times); boosted kart-seconds %.0f\n",
             it.itemsSpeed, it.itemsFreeze, it.itemsRocket, it.rocketsFired, it.rocketHits, it.rocketTimeouts,
             it.freezesUsed, it.kartsFrozen, it.playerFrozen, it.boostedSeconds);
+        const double opponentRaces = std::max(1, level.opponentRaces);
+        std::printf("  opponents (%d kart-races): slowing obstacles hit %d (%.2f each), boost pads taken %d "
+                    "(%.2f each)\n",
+                    level.opponentRaces, it.opponentSlowsHit, it.opponentSlowsHit / opponentRaces,
+                    it.opponentBoostsTaken, it.opponentBoostsTaken / opponentRaces);
+        all.opponentRaces += level.opponentRaces;
+        all.items.opponentSlowsHit += it.opponentSlowsHit;
+        all.items.opponentBoostsTaken += it.opponentBoostsTaken;
     }
     std::printf("all levels: races %d, player first %d (%.1f %%), knock-outs per race %.2f\n", all.races,
                 all.playerFirst, 100.0 * all.playerFirst / std::max(1, all.races),
                 static_cast<double>(all.knockOuts) / std::max(1, all.races));
+    std::printf("all levels: opponents slowed by %.2f obstacles and boosted by %.2f pads per kart-race\n",
+                all.items.opponentSlowsHit / static_cast<double>(std::max(1, all.opponentRaces)),
+                all.items.opponentBoostsTaken / static_cast<double>(std::max(1, all.opponentRaces)));
     return allRan ? 0 : 1;
 }
 

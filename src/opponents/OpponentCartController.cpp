@@ -22,6 +22,7 @@
 #include "track/RacingUtilityController.h"
 #include "track/TrackJunction.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -38,6 +39,15 @@ bool newEnemyBehavior() {
     const ABTestManager* ab = ABTestManager::Instance();
     return ab != nullptr && ab->NewEnemyBehavior();
 }
+
+bool improvedAI() {
+    const ABTestManager* ab = ABTestManager::Instance();
+    return ab != nullptr && ab->ImprovedAI();
+}
+
+// The waypoint gain grows without bound as the kart closes in; the body never comes this close to the
+// centre line under it, so the floor only keeps a zero distance from dividing.
+constexpr float kWaypointMinDistance = 0.5f; // units
 
 } // namespace
 
@@ -93,7 +103,39 @@ void OpponentCartController::OnGameStart() {
     if (cart->cartBase) {
         cart->cartBase->node().setRotation(Quat::lookRotation(start.forward, Vec3::up()));
     }
-    // With ImprovedAI: BuildWaypointPath, then RefreshWaypointTarget.
+    if (improvedAI()) {
+        BuildWaypointPath();
+        RefreshWaypointTarget();
+    }
+}
+
+void OpponentCartController::BuildWaypointPath() {
+    const RacingUtilityController* utilities = RacingUtilityController::Instance();
+    if (utilities == nullptr) {
+        return;
+    }
+    const kr::AIDifficulty fallback;
+    waypointPaths_.Build(utilities->utilityWaypoints, AIDifficulty ? *AIDifficulty : fallback,
+                         Random::global());
+}
+
+void OpponentCartController::RefreshWaypointTarget() {
+    waypointPaths_.Refresh(trackSpline.get(), activeTrackSample.percent);
+}
+
+float OpponentCartController::waypointSteering(float posH, const Vec3& bodyPosition, float& strength) {
+    const SplinePath* spline = trackSpline.get();
+    waypointPaths_.Advance(spline, activeTrackSample.percent, previousTrackPercent_);
+    const AIWaypointInstance* waypoint = waypointPaths_.Active(spline);
+    const PathSample at = spline->project(waypoint->position, 0.0, 1.0);
+    const float wx = at.rotation.inverse().rotate(waypoint->position - at.position).x;
+    const float reach = AIDifficulty ? AIDifficulty->waypointMinTargetingDistance
+                                     : kr::AIDifficulty{}.waypointMinTargetingDistance;
+    strength = waypointSteeringStrength * reach /
+               std::max(Vec3::distance(at.position, bodyPosition), kWaypointMinDistance);
+    // Back on the noise, the kart carries on from where the waypoints left it.
+    resetDefaultSteeringNoise_ = true;
+    return mathf::clamp(wx, -steeringClamp, steeringClamp) - posH;
 }
 
 float OpponentCartController::defaultSteering(float posH) {
@@ -117,9 +159,10 @@ void OpponentCartController::onFrame() {
     const Vec3 bodyPosition = cart->body->position();
     const float posH = sample.rotation.inverse().rotate(bodyPosition - sample.position).x;
 
-    // Waypoint steering (ImprovedAI) chooses its own correction and gain here.
-    const float steering = defaultSteering(posH);
-    const float strength = steeringStrength;
+    float strength = steeringStrength;
+    const bool onWaypoints = improvedAI() && waypointPaths_.Active(trackSpline.get()) != nullptr;
+    const float steering =
+        onWaypoints ? waypointSteering(posH, bodyPosition, strength) : defaultSteering(posH);
     lastSteering_ = steering;
 
     Vec3 velocity = sample.forward * cart->acceleration + sample.right * (steering * strength);
@@ -142,7 +185,17 @@ void OpponentCartController::onFrame() {
 
 void OpponentCartController::SetActiveTrackSpline(SplinePath* spline) {
     CartController::SetActiveTrackSpline(spline);
-    // With ImprovedAI: RefreshWaypointTarget, also when the spline does not exist.
+    if (improvedAI()) {
+        RefreshWaypointTarget();
+    }
+}
+
+void OpponentCartController::OnTrackAdopted() {
+    // The kart reached a branch it was sent to earlier, or ran off a branch's end onto its parent: the
+    // spline changed without a switch of its own.
+    if (improvedAI()) {
+        RefreshWaypointTarget();
+    }
 }
 
 void OpponentCartController::OnLaneSwitchEnter(TrackJunction* junction) {

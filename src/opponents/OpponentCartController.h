@@ -3,6 +3,7 @@
 #include "carts/CartController.h"
 #include "carts/IKnockOutTarget.h"
 #include "opponents/AIDifficulty.h"
+#include "opponents/OpponentWaypointPaths.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
 
@@ -22,7 +23,12 @@ namespace kr {
 // then gets extra speed tied to the player's until it leads the player by a random distance, and the
 // extra fades out. Knock-outs: a ram flings the kart sideways off the track on a shaped velocity
 // profile, pays the knock-out coins and drops the kart from the roster; flattening squashes it and
-// drops it too. Waypoint steering builds on this class.
+// drops it too.
+//
+// Waypoints (ImprovedAI): at game start the kart rolls its own path through the utilities that carry
+// waypoints, one sorted list per spline, and then steers for the active waypoint of its current spline
+// instead of the noise, harder the closer it gets; the noise takes over again from where the kart is
+// when the spline has none left to offer.
 class OpponentCartController : public CartController, public IKnockOutTarget {
 public:
     Vec2 startAdvantage;             // percent range of the main track to start at
@@ -61,6 +67,7 @@ public:
     void onBegin() override;
     void onFrame() override;
     void SetActiveTrackSpline(SplinePath* spline) override;
+    void OnTrackAdopted() override;
     void OnLaneSwitchEnter(TrackJunction* junction) override;
     void OnLandingFinished() override;
 
@@ -90,6 +97,9 @@ public:
     float resetDefaultSteeringOffset() const { return resetDefaultSteeringOffset_; }
     // The lateral correction of the last frame step (target minus position), units.
     float lastSteering() const { return lastSteering_; }
+    const OpponentWaypointPaths& waypointPaths() const { return waypointPaths_; }
+    // Index into the current spline's waypoint list; -1 for none.
+    int activeWaypointTarget() const { return waypointPaths_.activeWaypointTarget(); }
 
     // The game-start set-up: shows the kart and places it at a random start percent.
     void OnGameStart();
@@ -111,12 +121,17 @@ private:
 
     // Lateral correction toward the noise target; re-anchors the noise when asked to.
     float defaultSteering(float posH);
+    // Lateral correction toward the active waypoint, and the gain for it.
+    float waypointSteering(float posH, const Vec3& bodyPosition, float& strength);
+    void BuildWaypointPath();
+    void RefreshWaypointTarget();
 
     float activeSteeringVolatility_ = 0.0f;
     float steeringSeed_ = 0.0f;
     float horizontalStartPositionSeed_ = 0.0f;
     bool resetDefaultSteeringNoise_ = false;
     float resetDefaultSteeringOffset_ = 0.0f;
+    OpponentWaypointPaths waypointPaths_;
     double previousTrackPercent_ = 0.0;
     float lastSteering_ = 0.0f;
     bool randomCatchupTriggered_ = false; // rolled since the player last passed this kart

@@ -1,14 +1,21 @@
 #include "track/RacingUtility.h"
 
+#include "core/ABTestManager.h"
 #include "core/LevelController.h"
 #include "platform/core/Random.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/spline/SplinePath.h"
 #include "platform/spline/TrackMesh.h"
+#include "track/RacingUtilityAIInstance.h"
 #include "track/SurfaceRaycast.h"
 
 namespace kr {
 namespace {
+
+bool improvedAI() {
+    const ABTestManager* ab = ABTestManager::Instance();
+    return ab != nullptr && ab->ImprovedAI();
+}
 
 void groundOnTrack(SceneNode& node) {
     const Vec3 origin = node.position() + Vec3::up() * RacingUtility::kGroundingRayHeight;
@@ -71,7 +78,11 @@ void RacingUtility::RaycastPlacement() {
         n.setRotation(n.rotation() * Quat::angleAxis(static_cast<float>(degrees), Vec3::up()));
     }
 
-    // The opponents' waypoint conversion belongs to the improved-opponent variant, which is off.
+    if (improvedAI()) {
+        if (RacingUtilityAIInstance* ai = n.object().getComponent<RacingUtilityAIInstance>()) {
+            ai->Apply(n.localScale().x, targetSpline.get());
+        }
+    }
 
     if (raycastGrounding) {
         if (childGrounding) {

@@ -15,6 +15,7 @@
 #include "track/Collectible.h"
 #include "track/IFinishGlider.h"
 #include "track/RacingUtility.h"
+#include "track/RacingUtilityAIInstance.h"
 #include "track/UnlockObjectPopup.h"
 
 #include <algorithm>
@@ -60,11 +61,12 @@ void RacingUtilityController::RegisterSecondaryTrack(SplinePath& targetSpline) {
 void RacingUtilityController::AddAIInstance(SplinePath& track, RacingUtilityAIInstance& instance) {
     for (auto& entry : utilityWaypoints) {
         if (entry.first.get() == &track) {
-            entry.second.push_back(&instance);
+            entry.second.emplace_back(&instance);
             return;
         }
     }
-    utilityWaypoints.emplace_back(Ref<SplinePath>(&track), std::vector<RacingUtilityAIInstance*>{&instance});
+    utilityWaypoints.emplace_back(Ref<SplinePath>(&track), std::vector<Ref<RacingUtilityAIInstance>>{
+                                                               Ref<RacingUtilityAIInstance>(&instance)});
 }
 
 SceneNode* RacingUtilityController::finishVisualsParentNode() const {
@@ -357,10 +359,8 @@ void RacingUtilityController::placeCopy(const Template& recipe, SplinePath& trac
 }
 
 void RacingUtilityController::registerAI(SceneObject& copy, SplinePath& track, float percent) {
-    if (!findAIInstance) {
-        return;
-    }
-    if (RacingUtilityAIInstance* instance = findAIInstance(copy, percent)) {
+    if (RacingUtilityAIInstance* instance = copy.getComponentInChildren<RacingUtilityAIInstance>(true)) {
+        instance->trackDistance = percent;
         AddAIInstance(track, *instance);
     }
 }

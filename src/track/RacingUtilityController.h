@@ -9,7 +9,6 @@
 #include "track/UtilitySlots.h"
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -79,11 +78,9 @@ public:
     float trackLength = 0.0f;
     float totalTrackLength = 0.0f;
     float totalTrackLengthPercent = 1.0f;
-    std::vector<std::pair<Ref<SplinePath>, std::vector<RacingUtilityAIInstance*>>> utilityWaypoints;
-
-    // Finds the opponents' waypoint carrier on a placed copy. The opponents' library installs it; while
-    // it is missing, no utility registers waypoints.
-    inline static std::function<RacingUtilityAIInstance*(SceneObject&, float percent)> findAIInstance;
+    // Utilities carrying opponent waypoints, per spline in the order the splines first got one, and
+    // per spline in placement order.
+    std::vector<std::pair<Ref<SplinePath>, std::vector<Ref<RacingUtilityAIInstance>>>> utilityWaypoints;
 
     void onCreate() override;
     void onBegin() override;

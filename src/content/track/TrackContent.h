@@ -7,6 +7,7 @@
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
 #include "platform/spline/TrackMeshSettings.h"
+#include "track/AIPath.h"
 #include "track/ObjectUtilityDatas.h"
 
 #include <filesystem>
@@ -136,6 +137,10 @@ struct UtilityTemplateDef {
     std::vector<Vec3> partPositions; // [-100, 100] each
     std::vector<Vec3> coins; // coin rows, at most 64: local (x, y) of each coin in [-100, 100]; z is ignored
     PlacementDef placement;
+    // The opponents' alternative lines through the utility, at most 8 of at most 8 waypoints each; a
+    // waypoint's position is local to the template ([-100, 100] each), its size in [0, 100]. The parts
+    // of a mixed group bring none of their own: the group authors the lines through all of them.
+    std::vector<AIPath> aiPaths;
 };
 
 struct UtilityKindDef {

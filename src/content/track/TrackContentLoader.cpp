@@ -58,6 +58,8 @@ constexpr size_t kMaxSceneryProps = 512;
 constexpr size_t kMaxTemplates = 128;
 constexpr size_t kMaxShapesOrParts = 32;
 constexpr size_t kMaxKinds = 16;
+constexpr size_t kMaxAIPaths = 8;
+constexpr size_t kMaxAIWaypoints = 8;
 constexpr size_t kMaxPads = 64;
 
 const std::vector<std::pair<std::string_view, ObjectEnum>> kKindNames = {
@@ -105,6 +107,28 @@ ShapeDef readShape(const ContentReader& r) {
         r.fail("size", "every side must be positive");
     }
     return shape;
+}
+
+const std::vector<std::pair<std::string_view, AIWaypointType>> kWaypointTypeNames = {
+    {"Slow", AIWaypointType::Slow},
+    {"Boost", AIWaypointType::Boost},
+    {"Fan", AIWaypointType::Fan},
+    {"Item", AIWaypointType::Item},
+};
+
+AIPath readAIPath(const ContentReader& r) {
+    AIPath path;
+    for (const ContentReader& w : r.array("waypoints", kMaxAIWaypoints)) {
+        AIWaypoint waypoint;
+        waypoint.type = w.choice<AIWaypointType>("type", kWaypointTypeNames);
+        waypoint.position = w.get<Vec3>("position", kLocalOffset);
+        waypoint.size = w.get<float>("size", {0.0, 100.0});
+        path.waypoints.push_back(waypoint);
+    }
+    if (path.waypoints.empty()) {
+        r.fail("waypoints", "a path needs at least one waypoint");
+    }
+    return path;
 }
 
 PlacementDef readPlacement(const ContentReader& r) {
@@ -305,6 +329,14 @@ ContentResult<UtilitiesDef> utilitiesDefFromText(std::string_view text, const st
         }
         if (t.has("placement")) {
             u.placement = readPlacement(t.object("placement"));
+        }
+        if (t.has("aiPaths")) {
+            for (const ContentReader& path : t.array("aiPaths", kMaxAIPaths)) {
+                u.aiPaths.push_back(readAIPath(path));
+            }
+            if (u.role == UtilityRole::CoinRow || u.role == UtilityRole::Collectible) {
+                t.fail("aiPaths", "coin rows and collectibles are not placed on the track by themselves");
+            }
         }
         if (def.templates.count(u.name) != 0) {
             t.fail("name", "another template has this name");

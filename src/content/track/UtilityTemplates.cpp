@@ -16,6 +16,7 @@
 #include "track/Fan.h"
 #include "track/Puddle.h"
 #include "track/RacingUtility.h"
+#include "track/RacingUtilityAIInstance.h"
 #include "track/RacingUtilitySlow.h"
 #include "track/TriggerEvent.h"
 
@@ -335,6 +336,12 @@ std::map<std::string, Template> makeUtilityTemplates(const UtilitiesDef& utiliti
                                        utility.positioning = p.positioning;
                                        utility.childGrounding = p.childGrounding;
                                        utility.flipX = p.flipX;
+                                       // On the root beside the placement, which converts the waypoints
+                                       // where it puts the utility.
+                                       if (!body->def.aiPaths.empty()) {
+                                           root.addComponent<RacingUtilityAIInstance>().waypointPaths =
+                                               body->def.aiPaths;
+                                       }
                                    }};
     }
     return templates;
