@@ -4,9 +4,12 @@
 #include "content/track/TrackManagers.h"
 #include "content/track/TrackReport.h"
 #include "content/track/UtilityInfo.h"
+#include "core/ScopedABSwitchOverride.h"
 #include "landing/LandingPad.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsLayers.h"
+#include "track/RacingUtilityAIInstance.h"
 #include "track/SurfaceRaycast.h"
 #include "track/TrackJunction.h"
 
@@ -203,4 +206,84 @@ TEST_F(AuthoredLevels, TheSameSeedLaysOutTheSameRace) {
     engine().loadSceneNow("Race");
     runFrames(2);
     EXPECT_NE(layout(), first);
+}
+
+TEST_F(AuthoredLevels, WithImprovedAIEveryAuthoredWaypointLeadsOntoOrAroundItsUtility) {
+    ASSERT_NE(content(), nullptr);
+    ABSwitchValues switches;
+    switches.ImprovedAI = true;
+    ScopedABSwitchOverride cohort(switches);
+    const auto roleAt = [](const SceneNode& node) {
+        const UtilityInfo* info = node.object().getComponentInParent<UtilityInfo>();
+        return info != nullptr ? std::optional<UtilityRole>(info->role) : std::nullopt;
+    };
+    const size_t levelCount = content()->levelManager->DefaultLevelSet.levels.size();
+    for (size_t index = 0; index < levelCount; ++index) {
+        SCOPED_TRACE("level " + std::to_string(index));
+        store().setInt("level", 20 + 5 * static_cast<int>(index));
+        std::shared_ptr<const TrackContent> track = content();
+        engine().scenes().add("Race", [track](Scene& scene) { buildTrackManagers(scene, *track); });
+        engine().scenes().add("Preload", [](Scene& scene) {
+            scene.createObject("ABTestManager").addComponent<ABTestManager>().mainSceneName = "Race";
+        });
+        ABTestManager::ResetProcessWideState();
+        engine().loadSceneNow("Preload");
+        runFrames(3); // on to the race; population on its first frame, placement on the mesh build after
+        const RacingUtilityController& c = population();
+        ASSERT_TRUE(c.populated());
+
+        size_t carriers = 0;
+        for (const auto& placed : c.placedUtilities()) {
+            carriers += placed.object->getComponent<RacingUtilityAIInstance>() != nullptr ? 1 : 0;
+        }
+        size_t registered = 0;
+        for (const auto& [spline, instances] : c.utilityWaypoints) {
+            for (const Ref<RacingUtilityAIInstance>& ref : instances) {
+                ++registered;
+                const RacingUtilityAIInstance& ai = *ref;
+                const RacingUtility* utility = ai.object().getComponent<RacingUtility>();
+                ASSERT_NE(utility, nullptr);
+                EXPECT_EQ(utility->targetSpline.get(), spline.get());
+                std::vector<std::pair<const BoxCollider*, UtilityRole>> volumes;
+                for (const BoxCollider* box : ai.object().getComponentsInChildren<BoxCollider>()) {
+                    if (box->isTrigger() && roleAt(box->node())) {
+                        volumes.emplace_back(box, *roleAt(box->node()));
+                    }
+                }
+                const auto inside = [&volumes](const Vec3& point, UtilityRole role) {
+                    for (const auto& [box, boxRole] : volumes) {
+                        for (const float up : {0.2f, 0.6f, 1.0f}) {
+                            if (boxRole == role && box->containsPoint(point + Vec3::up() * up)) {
+                                return true;
+                            }
+                        }
+                    }
+                    return false;
+                };
+                for (const AIPath& path : ai.waypointPaths) {
+                    for (const AIWaypoint& w : path.waypoints) {
+                        const std::string what = ai.object().name() + " waypoint of type " +
+                                                 std::to_string(static_cast<int>(w.type));
+                        EXPECT_NEAR(w.trackPercent, spline->project(w.position).percent, 1e-6) << what;
+                        switch (w.type) {
+                        case AIWaypointType::Slow:
+                            EXPECT_FALSE(inside(w.position, UtilityRole::Slow)) << what;
+                            break;
+                        case AIWaypointType::Boost:
+                            EXPECT_TRUE(inside(w.position, UtilityRole::Boost)) << what;
+                            break;
+                        case AIWaypointType::Fan:
+                            EXPECT_TRUE(inside(w.position, UtilityRole::Fan)) << what;
+                            break;
+                        case AIWaypointType::Item:
+                            EXPECT_TRUE(inside(w.position, UtilityRole::Item)) << what;
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+        EXPECT_GT(registered, 0u);
+        EXPECT_EQ(registered, carriers);
+    }
 }
