@@ -78,10 +78,9 @@ void RacingUtility::RaycastPlacement() {
         n.setRotation(n.rotation() * Quat::angleAxis(static_cast<float>(degrees), Vec3::up()));
     }
 
-    if (improvedAI()) {
-        if (RacingUtilityAIInstance* ai = n.object().getComponent<RacingUtilityAIInstance>()) {
-            ai->Apply(n.localScale().x, targetSpline.get());
-        }
+    if (RacingUtilityAIInstance* ai = n.object().getComponent<RacingUtilityAIInstance>();
+        ai != nullptr && improvedAI()) {
+        ai->Apply(n.localScale().x, targetSpline.get());
     }
 
     if (raycastGrounding) {
