@@ -306,6 +306,7 @@ void UserInterfaceController::OnGameStateChanged(EGameState state) {
                 PostGameEvaluation(live != nullptr && live->postGameSuccess, position);
                 setActive(postGame, true);
                 setActive(inGame, false);
+                OnResultsShown.invoke();
             },
             success ? 3.0f : 1.0f);
         break;

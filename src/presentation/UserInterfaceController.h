@@ -110,6 +110,8 @@ public:
     UiRect* postGameContinue = nullptr;   // holds the Continue button and its pulse
     Ref<Component> postGameContinuePulse; // the Continue button's pulse, enabled with the results
     std::vector<TextLabel*> postGameContinueText;
+    // Told when the results have opened (what comes on with them: the mission card).
+    CallbackList<> OnResultsShown;
     // Lane switch.
     UiRect* laneSwitch = nullptr;
     UiImage* laneTurnLeft = nullptr;
