@@ -26,6 +26,9 @@ constexpr float kPostGameTop = 60.0f; // over the results' headline, which it co
 constexpr float kRaceBottom = 24.0f;  // under the kart, over road already driven
 constexpr float kRaceScale = 0.85f;
 constexpr float kSlideSeconds = 0.4f;
+// Opaque, unlike the name field's card: over the results it covers the headline, which must not
+// show through. The tone is what the name field's card reads as over the sky.
+constexpr Color kCardColor = Color::fromHex(0x2E3554);
 
 // The height of the panel's parent in canvas units: the spots below are measured from its top.
 float parentHeight(const UiRect& panel) {
@@ -91,12 +94,12 @@ AnimatorState slideState(const char* name, UiRect& panel, std::shared_ptr<Slide>
 
 void buildClaim(UiRect& card, ScreenContext& context, MissionView& view) {
     // A soft gold glow that breathes behind the button while it waits for the press.
-    UiRect& glow = K::rect(card, "ClaimGlow", Anchoring::bottom(), {0.0f, 10.0f}, {470.0f, 150.0f});
-    K::panel(glow, 75.0f, HudColors::gold.withAlpha(0.6f));
+    UiRect& glow = K::rect(card, "ClaimGlow", Anchoring::bottom(), {0.0f, -16.0f}, {620.0f, 200.0f});
+    K::picture(glow, HudArt::shared().glow, HudColors::gold);
     UIPulse& pulse = context.behaviour<UIPulse>("ClaimGlowPulse");
     pulse.rect = &glow;
     pulse.speed = 1.0f;
-    pulse.alpha = Curve::easeInOut(0.0f, 0.25f, 0.6f, 0.8f);
+    pulse.alpha = Curve::easeInOut(0.0f, 0.45f, 0.7f, 1.0f);
     pulse.alpha.setWrap(CurveWrap::PingPong, CurveWrap::PingPong);
     pulse.unscaledTime = true;
 
@@ -152,7 +155,7 @@ MissionView& buildView(UiRect& card, ScreenContext& context) {
 UiRect& MissionCard::build(UiRect& canvas, ScreenContext& context) {
     UiRect& panel = K::rect(canvas, "MissionPanel", Anchoring::bottom(), {}, {kWidth, kHeight});
     panel.anchoredPosition.y = restingY(panel, false);
-    K::panel(panel, 48.0f, HudColors::shade);
+    K::panel(panel, 48.0f, kCardColor);
     MissionView& view = buildView(panel, context);
 
     StateAnimator& animator = context.behaviour<StateAnimator>("MissionPanelAnimator");
@@ -161,6 +164,9 @@ UiRect& MissionCard::build(UiRect& canvas, ScreenContext& context) {
     animator.states.push_back(slideState("Closed", panel, slide, true, false, 0));
     animator.defaultState = 0;
     animator.useRealTime = true;
+
+    // The claim's coins burst over the card and the results, where the race's popups are hidden.
+    context.ui.coinBurstParent = &K::rect(canvas, "MissionCoinBurst", Anchoring::stretch(), {}, {});
 
     MissionViewHolder& holder = context.behaviour<MissionViewHolder>("MissionViewHolder");
     holder.panel = &panel;
