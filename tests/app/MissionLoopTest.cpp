@@ -15,6 +15,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/UiCanvasHost.h"
+#include "presentation/MissionViewHolder.h"
 #include "progression/BinaryPrefs.h"
 #include "progression/MissionManager.h"
 #include "race/BotDriver.h"
@@ -80,6 +81,11 @@ protected:
         }
         return done();
     }
+    const UiRect* rect(const std::string& name) {
+        const UiCanvasHost* host = UiCanvasHost::inScene(engine().scene());
+        return host != nullptr ? host->canvas().root().find(name) : nullptr;
+    }
+    float cardAlpha() { return rect("MissionPanel")->groupAlpha(); }
     // The rect, when the player can see it (and press it, for a button).
     const UiRect* shown(const std::string& name) {
         const UiCanvasHost* host = UiCanvasHost::inScene(engine().scene());
@@ -231,6 +237,62 @@ TEST_F(MissionLoopTest, EveryKindOfGameplayEventCountsIntoItsMission) {
         EXPECT_FLOAT_EQ(progress(row.type), row.expected) << row.what;
     }
     EXPECT_GT(progress(EMissionType::DISTANCE), 100.0f) << "the distance driven forward";
+    EXPECT_EQ(cardAlpha(), 0.0f) << "no mission waits for its claim: the results show no card";
+}
+
+TEST_F(MissionLoopTest, TheCardShowsWholeUnitsDoneAndFadesWithTheStateOfTheGame) {
+    // Knock-outs: nothing counts them before the race.
+    auto saved = std::make_shared<SerializableMissionPool>();
+    saved->serializableMissions = {{authored(EMissionType::KILL).id, 0, 0.0f}};
+    BinaryPrefs::SetClass(MissionManager::c_MISSIONS_ID, saved);
+    ASSERT_TRUE(BinaryPrefs::ForceSave());
+    launch();
+    MissionData& mission = active();
+    mission.amount = 10.0f;
+    mission.roundToInt = false;
+    mission.Init(0);
+    missions()->IncreaseValueByType(mission.type, 2.9f);
+    runUntil([] { return false; }, 10);
+    EXPECT_EQ(text("MissionAmount"), "2 / 10") << "2.9 done is 2 whole units";
+    EXPECT_EQ(text("MissionGoal"), "10" + mission.mesure);
+    EXPECT_NEAR(rect("MissionFill")->findImage()->fillAmount, 0.29f, 1e-4f);
+    EXPECT_EQ(cardAlpha(), 1.0f);
+
+    press("StartButton");
+    ASSERT_TRUE(runUntil([] { return GameState::currentGameState == EGameState::InGame; }, 60 * 5));
+    EXPECT_EQ(cardAlpha(), 1.0f) << "nothing complete yet: the card counts along in the race";
+    missions()->IncreaseValueByType(mission.type, 10.0f);
+    runUntil([] { return false; }, 2);
+    EXPECT_EQ(cardAlpha(), 1.0f) << "completed in the race, the card stays";
+    EXPECT_EQ(text("MissionReward"), NumberFormat::shortest(mission.CurrentReward()) + " <sprite=0>");
+    EXPECT_EQ(text("MissionGoal"), "(hidden)");
+    EXPECT_NE(shown("MissionBar"), nullptr) << "the bar stays in the race";
+    EXPECT_EQ(shown("ClaimButton"), nullptr) << "no claim during a race";
+
+    Input::of(engine()).setSource(std::make_shared<BotDriver>());
+    ASSERT_TRUE(
+        runUntil([] { return GameState::currentGameState != EGameState::InGame; }, kRaceFramesAtMost));
+    EXPECT_EQ(cardAlpha(), 0.0f) << "gone at the finish";
+    raceToTheResults();
+    EXPECT_EQ(cardAlpha(), 1.0f) << "back with the results, the mission waiting";
+    EXPECT_EQ(rect("MissionPanel")->anchoredPosition.y, MissionViewHolder::kHiddenY) << "below the screen";
+    const UiRect& panel = *rect("MissionPanel");
+    EXPECT_TRUE(runUntil([&] { return panel.screenRect().min.y > panel.canvas().windowSize().y * 0.5f; }, 60))
+        << "the card slides in, over the results";
+    EXPECT_NE(shown("ClaimButton"), nullptr);
+    EXPECT_EQ(shown("MissionBar"), nullptr);
+
+    // Not claimed: the next race starts with the mission complete and the card stays out of it.
+    press("ContinueButton");
+    ASSERT_TRUE(runUntil([&] { return missions() != nullptr && missions()->begun() && shown("StartButton"); },
+                         60 * 5));
+    EXPECT_EQ(cardAlpha(), 1.0f);
+    press("StartButton");
+    ASSERT_TRUE(runUntil([] { return GameState::currentGameState == EGameState::InGame; }, 60 * 5));
+    for (int frame = 0; frame < 60 * 5; ++frame) {
+        app->runFrame(kFrameSeconds);
+        ASSERT_EQ(cardAlpha(), 0.0f) << "a complete mission has nothing to show in a race";
+    }
 }
 
 } // namespace
