@@ -182,6 +182,17 @@ TEST_F(MissionLoopTest, AMissionCountsInRacesIsClaimedOnTheResultsAndOutlivesEve
     EXPECT_FLOAT_EQ(GameState::coins, balance);
 }
 
+TEST_F(MissionLoopTest, ARaceLeftInTheBackgroundKeepsItsMissionProgress) {
+    launch();
+    press("StartButton");
+    missions()->IncreaseValueByType(active().type, 1.0f);
+    const SerializableMission counted{active().id, active().Level(), active().CurrentAmount()};
+    ASSERT_GT(counted.currentAmount, 0.0f);
+    ASSERT_TRUE(app->saveProgress()); // what the runner does when the phone sends the game away
+    launch();                         // and the system ended it there
+    EXPECT_EQ((SerializableMission{active().id, active().Level(), active().CurrentAmount()}), counted);
+}
+
 // Every mission of the pool active at once with goals out of reach: each counts its own events.
 TEST_F(MissionLoopTest, EveryKindOfGameplayEventCountsIntoItsMission) {
     KeyValueStore::instance().setInt("level", 4); // a race with fans, coins and item boxes
