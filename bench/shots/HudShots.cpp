@@ -382,6 +382,11 @@ int shootMissions(int width, int height, const std::string& out, uint64_t seed) 
     setMissionProgress(0.4f);
     shoot.run(10, 0);
     shoot.shot("missions-pregame");
+    if (shoot.press("SettingsButton")) {
+        shoot.run(20, 0);
+        shoot.shot("missions-settings");
+        shoot.press("SettingsButton");
+    }
     if (!shoot.press("StartButton")) {
         return 1;
     }

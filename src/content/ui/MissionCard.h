@@ -6,9 +6,10 @@ class UiRect;
 struct ScreenContext;
 
 // The mission card: the active mission's title and goal, its progress bar and numbers, and once
-// the goal is reached the reward and the Claim button. One panel for every screen, drawn over
-// them: under the name field before the race, low on the screen during it (where the road is
-// already behind the kart), and over the results when a mission waits to be claimed.
+// the goal is reached the reward and the Claim button. One panel for every screen: under the name
+// field before the race (the settings card opens over it), low on the screen during the race
+// (where the road is already behind the kart), and over the results when a mission waits to be
+// claimed.
 class MissionCard {
 public:
     static UiRect& build(UiRect& canvas, ScreenContext& context);
