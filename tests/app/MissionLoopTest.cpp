@@ -298,6 +298,8 @@ TEST_F(MissionLoopTest, TheCardShowsWholeUnitsDoneAndFadesWithTheStateOfTheGame)
     ASSERT_TRUE(runUntil([&] { return missions() != nullptr && missions()->begun() && shown("StartButton"); },
                          60 * 5));
     EXPECT_EQ(cardAlpha(), 1.0f);
+    EXPECT_EQ(text("MissionTitle"), mission.title) << "the next race's card shows the same mission";
+    EXPECT_NE(shown("ClaimButton"), nullptr) << "it can be claimed before the race too";
     press("StartButton");
     ASSERT_TRUE(runUntil([] { return GameState::currentGameState == EGameState::InGame; }, 60 * 5));
     for (int frame = 0; frame < 60 * 5; ++frame) {
