@@ -1,6 +1,7 @@
 // Screenshots of the race screens, played through their own buttons as a person would:
 //
 //   SDL_VIDEODRIVER=offscreen build/<dir>/bench/shots/hud_shots --out DIR [--size 540x960] [--seed N]
+//       [--only won|lost|names|missions]
 //
 // Without --size it shoots 540x960 and 1080x2400. Writes DIR/<size>-<shot>.png for: pregame,
 // pregame-settings (the settings card open),
@@ -8,13 +9,17 @@
 // upgrade-coins, upgrade-bought and upgrade-max (the results' upgrade panel on its other tab, after
 // a purchase, at the last stage), next (the next race after Continue), pregame-name and
 // results-name (a long name in several scripts), and panel-* (the hints and panels a race seldom
-// shows, opened by hand).
+// shows, opened by hand). With the missions cohort on it also shoots the mission card: missions-pregame
+// (a mission under way), missions-race, missions-race-complete (its goal reached mid-race),
+// missions-claim (the results with the card come in) and missions-claimed (after the Claim press).
+// The progress is set by hand, since which mission a race draws decides what would count.
 
 #include "carts/PlayerCartController.h"
 #include "content/AssetFolder.h"
 #include "content/GameContent.h"
 #include "content/GameScenes.h"
 #include "core/GameState.h"
+#include "core/ScopedABSwitchOverride.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/KeyValueStore.h"
 #include "platform/core/Random.h"
@@ -30,6 +35,7 @@
 #include "platform/ui/UiCanvasHost.h"
 #include "platform/window/Window.h"
 #include "presentation/UserInterfaceController.h"
+#include "progression/MissionManager.h"
 #include "progression/UserProgression.h"
 #include "race/BotDriver.h"
 
@@ -351,6 +357,58 @@ int shootNames(int width, int height, const std::string& out, uint64_t seed) {
     return 0;
 }
 
+// Moves the active mission to `fraction` of its goal, as counting would.
+void setMissionProgress(float fraction) {
+    MissionManager* missions = MissionManager::Instance();
+    if (missions == nullptr || missions->m_CurrentMissions.empty()) {
+        return;
+    }
+    MissionData& mission = *missions->m_CurrentMissions.front();
+    missions->IncreaseValueByType(mission.type,
+                                  mission.ObjectiveAmount() * fraction - mission.CurrentAmount());
+}
+
+int shootMissions(int width, int height, const std::string& out, uint64_t seed) {
+    ABSwitchValues cohort;
+    cohort.DailyMissions = true;
+    const ScopedABSwitchOverride missionsOn(cohort);
+    Shoot shoot(width, height, out);
+    std::string error;
+    if (!shoot.open(seed, "", &error)) {
+        std::fprintf(stderr, "hud_shots: %s\n", error.c_str());
+        return 1;
+    }
+    shoot.run(30, 0);
+    setMissionProgress(0.4f);
+    shoot.run(10, 0);
+    shoot.shot("missions-pregame");
+    if (shoot.press("SettingsButton")) {
+        shoot.run(20, 0);
+        shoot.shot("missions-settings");
+        shoot.press("SettingsButton");
+    }
+    if (!shoot.press("StartButton")) {
+        return 1;
+    }
+    shoot.finger().setMode(ShotFinger::Mode::Bot);
+    shoot.run(60 * 8, 0);
+    shoot.shot("missions-race");
+    setMissionProgress(1.0f);
+    shoot.run(10, 0);
+    shoot.shot("missions-race-complete");
+    if (!shoot.runUntil([&shoot] { return shoot.showing("PostGame"); }, 60 * 150)) {
+        std::fprintf(stderr, "hud_shots: the results did not open\n");
+        return 1;
+    }
+    shoot.run(60, 0);
+    shoot.shot("missions-claim");
+    if (shoot.press("ClaimButton")) {
+        shoot.run(8, 0);
+        shoot.shot("missions-claimed");
+    }
+    return 0;
+}
+
 } // namespace
 } // namespace kr
 
@@ -358,12 +416,15 @@ int main(int argc, char** argv) {
     std::string out = ".";
     std::vector<std::pair<int, int>> sizes;
     uint64_t seed = 3;
+    std::string only; // one group of shots: won, lost, names or missions
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--out" && i + 1 < argc) {
             out = argv[++i];
         } else if (arg == "--seed" && i + 1 < argc) {
             seed = std::strtoull(argv[++i], nullptr, 10);
+        } else if (arg == "--only" && i + 1 < argc) {
+            only = argv[++i];
         } else if (arg == "--size" && i + 1 < argc) {
             int w = 0;
             int h = 0;
@@ -373,7 +434,9 @@ int main(int argc, char** argv) {
             }
             sizes.emplace_back(w, h);
         } else {
-            std::fprintf(stderr, "usage: hud_shots [--out DIR] [--size WxH]... [--seed N]\n");
+            std::fprintf(
+                stderr,
+                "usage: hud_shots [--out DIR] [--size WxH]... [--seed N] [--only won|lost|names|missions]\n");
             return 2;
         }
     }
@@ -383,9 +446,11 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out);
     int status = 0;
     for (const auto& [w, h] : sizes) {
-        status |= kr::shootWonRace(w, h, out, seed);
-        status |= kr::shootLostRace(w, h, out, seed);
-        status |= kr::shootNames(w, h, out, seed);
+        const auto wanted = [&only](const char* group) { return only.empty() || only == group; };
+        status |= wanted("won") ? kr::shootWonRace(w, h, out, seed) : 0;
+        status |= wanted("lost") ? kr::shootLostRace(w, h, out, seed) : 0;
+        status |= wanted("names") ? kr::shootNames(w, h, out, seed) : 0;
+        status |= wanted("missions") ? kr::shootMissions(w, h, out, seed) : 0;
     }
     return status;
 }

@@ -12,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "progression/BinaryPrefs.h"
+#include "progression/MissionManager.h"
 
 #include <iostream>
 #include <memory>
@@ -96,6 +97,11 @@ bool GameApp::finished() const {
 }
 
 bool GameApp::saveProgress() {
+    // The mission's progress lives on the mission until it is saved: in the background the system
+    // may end the game before Continue or a quit would have written it.
+    if (MissionManager* missions = MissionManager::Instance()) {
+        missions->SaveMissionData();
+    }
     const bool keys = KeyValueStore::instance().save();
     const bool objects = BinaryPrefs::ForceSave();
     return keys && objects;

@@ -8,6 +8,7 @@
 
 namespace kr {
 
+class MissionPoolData;
 class UserProgression;
 
 // Everything authored that the scenes are built from, loaded once at start-up.
@@ -15,8 +16,10 @@ struct GameContent {
     GameSettings settings;
     // The one upgrades asset: GameState, the roster and the upgrade panels share it.
     std::shared_ptr<UserProgression> userProgression;
+    // The missions and their run-time state, kept across races like the upgrades asset.
+    std::shared_ptr<MissionPoolData> missionPool;
 
-    // Reads game.json and upgrades.json in `assetsFolder`; the first error found wins.
+    // Reads game.json, upgrades.json and missions.json in `assetsFolder`; the first error found wins.
     static ContentResult<GameContent> load(const std::filesystem::path& assetsFolder);
 };
 

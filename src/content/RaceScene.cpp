@@ -1,5 +1,7 @@
 #include "content/RaceScene.h"
 
+#include "carts/Cart.h"
+#include "carts/PlayerCartController.h"
 #include "content/GameContent.h"
 #include "content/audio/SoundTable.h"
 #include "content/karts/RaceManagers.h"
@@ -7,10 +9,13 @@
 #include "content/track/TrackManagers.h"
 #include "content/ui/RaceHud.h"
 #include "core/GameState.h"
+#include "platform/physics/PhysicsBody.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "presentation/HapticFeedback.h"
+#include "progression/MissionManager.h"
 #include "progression/UserProgression.h"
+#include "race/CartManager.h"
 #include "track/UnlockObjectPopup.h"
 
 namespace kr {
@@ -68,6 +73,21 @@ void buildAudio(Scene& scene, const GameContent& /*content*/) {
     scene.createObject("HapticFeedback").addComponent<HapticFeedback>();
 }
 
+// The missions; the claim's coin burst starts at the player's kart, which the roster holds.
+void buildMissions(Scene& scene, const GameContent& content) {
+    MissionManager& missions = scene.createObject("MissionManager").addComponent<MissionManager>();
+    missions.m_MissionPool = content.missionPool;
+    missions.playerBodyPosition = []() -> std::optional<Vec3> {
+        const CartManager* roster = CartManager::Instance();
+        const PlayerCartController* player = roster != nullptr ? roster->playerCart.get() : nullptr;
+        const Cart* kart = player != nullptr ? player->cart.get() : nullptr;
+        if (kart == nullptr || !kart->body) {
+            return std::nullopt;
+        }
+        return kart->body->position();
+    };
+}
+
 // Level, track population, roster, camera, HUD, audio and missions join here, each with its own
 // builder, in the order they must be created.
 constexpr RaceScene::ManagerBuilder kManagers[] = {
@@ -79,6 +99,7 @@ constexpr RaceScene::ManagerBuilder kManagers[] = {
     &buildPresentation,
     &buildHud,
     &buildPopups,
+    &buildMissions,
     // clang-format on
 };
 

@@ -306,6 +306,7 @@ void UserInterfaceController::OnGameStateChanged(EGameState state) {
                 PostGameEvaluation(live != nullptr && live->postGameSuccess, position);
                 setActive(postGame, true);
                 setActive(inGame, false);
+                OnResultsShown.invoke();
             },
             success ? 3.0f : 1.0f);
         break;
@@ -435,13 +436,15 @@ FrameTask UserInterfaceController::StatsBop(UiRect* targetRect) {
     targetRect->localScale = Vec2(1.0f, 1.0f);
 }
 
-float UserInterfaceController::SpawnCoin(const UiTemplate& recipe, Vec2 screenPosition, UiRect* target) {
-    if (!recipe || popupParent == nullptr) {
+float UserInterfaceController::SpawnCoin(const UiTemplate& recipe, Vec2 screenPosition, UiRect* target,
+                                         UiRect* parent) {
+    UiRect* under = parent != nullptr ? parent : popupParent;
+    if (!recipe || under == nullptr) {
         return 0.0f;
     }
     UiRect* rect = nullptr;
     SceneObject& owner = scene().build(recipe.name.empty() ? "Coin" : recipe.name,
-                                       [&](SceneObject& root) { rect = &recipe.build(*popupParent, root); });
+                                       [&](SceneObject& root) { rect = &recipe.build(*under, root); });
     rect->setScreenPosition(screenPosition);
     // Behind the popups: a coin never covers the reward it comes from.
     rect->setAsFirstSibling();
@@ -488,7 +491,7 @@ void UserInterfaceController::CoinBurst(float amount, Vec2 screenPosition, std::
     const int count = static_cast<int>(std::ceil(amount));
     for (int k = 0; k < count; ++k) {
         // Its own rect as the target: the coin spreads out around the point and vanishes there.
-        const float duration = SpawnCoin(coinBurstPickupTemplate, screenPosition, nullptr);
+        const float duration = SpawnCoin(coinBurstPickupTemplate, screenPosition, nullptr, coinBurstParent);
         if (OnComplete) {
             // Real time: the mission reward completes even while a hint holds the game slowed.
             tweens.delayedCall(duration, OnComplete, true).setLink(*this);

@@ -90,6 +90,9 @@ public:
     Curve powerupDisplayScale;
     // Popups and flying coins.
     UiRect* popupParent = nullptr;
+    // Where a mission reward's coins burst: over the results too, where the race's popups are
+    // hidden. Null: under popupParent.
+    UiRect* coinBurstParent = nullptr;
     UiTemplate killCoinPopup;
     UiTemplate landingRewardPopup;
     UiTemplate coinPickupTemplate;
@@ -110,6 +113,8 @@ public:
     UiRect* postGameContinue = nullptr;   // holds the Continue button and its pulse
     Ref<Component> postGameContinuePulse; // the Continue button's pulse, enabled with the results
     std::vector<TextLabel*> postGameContinueText;
+    // Told when the results have opened (what comes on with them: the mission card).
+    CallbackList<> OnResultsShown;
     // Lane switch.
     UiRect* laneSwitch = nullptr;
     UiImage* laneTurnLeft = nullptr;
@@ -194,7 +199,7 @@ private:
     void SpawnCoinFlights(float amount, Vec2 screenPosition, UiRect* target, UiRect* bopTarget);
     // One coin of `recipe` at the screen point under popupParent, flying into `target` (its own rect
     // when null). Returns the coin's flight time, 0 when nothing was spawned.
-    float SpawnCoin(const UiTemplate& recipe, Vec2 screenPosition, UiRect* target);
+    float SpawnCoin(const UiTemplate& recipe, Vec2 screenPosition, UiRect* target, UiRect* parent = nullptr);
     // A popup of `recipe` at the screen point, its first text set to `text`; null when nothing was made.
     SceneObject* SpawnPopup(const UiTemplate& recipe, Vec2 screenPosition, const std::string& text);
     // Sets the time scale and the physics step together, so physics keeps its steps per real second.

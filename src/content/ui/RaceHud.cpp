@@ -3,6 +3,7 @@
 #include "content/ui/CanvasFit.h"
 #include "content/ui/HudTemplates.h"
 #include "content/ui/InGameScreen.h"
+#include "content/ui/MissionCard.h"
 #include "content/ui/PostGameScreen.h"
 #include "content/ui/PreGameScreen.h"
 #include "content/ui/RevivePanel.h"
@@ -46,9 +47,11 @@ void RaceHud::build(Scene& scene, const HudTuning& tuning) {
         ScreenContext context{scene, owner, ui, tuning};
         authorTuning(ui, tuning);
         HudTemplates::fill(ui, tuning);
-        // Drawn in this order: the race screen under the results, the pre-game screen over both.
+        // Drawn in this order: the race screen under the results, the mission card over both, the
+        // pre-game screen (its settings card opens over the mission card) over all of them.
         InGameScreen::build(canvas.root(), context);
         PostGameScreen::build(canvas.root(), context);
+        MissionCard::build(canvas.root(), context);
         PreGameScreen::build(canvas.root(), context);
         RevivePanel::build(canvas.root(), context);
     });
