@@ -14,6 +14,7 @@
 
 namespace kr {
 
+class Camera;
 class CartController;
 
 // The driver's tag floating over a kart, turned the way the race camera looks. The player's driver
@@ -54,6 +55,8 @@ public:
 private:
     bool isPlayer() const;
     void setLabel(const std::string& text);
+
+    Ref<Camera> camera_; // the race camera the tag turns with
 };
 
 } // namespace kr

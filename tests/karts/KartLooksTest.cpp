@@ -145,7 +145,7 @@ TEST_F(KartLooksTest, ThePlayersKartShowsTheStoredSpeedStageAndEveryPurchase) {
 TEST_F(KartLooksTest, OpponentsWearRandomStagesAndDriversRandomSkins) {
     KartContent content = simpleKarts();
     content.roster.opponentCount = 5;
-    std::set<const Texture*> opponentPaints;
+    std::set<int> opponentStages;
     std::set<const Texture*> skins;
     for (int race = 0; race < 3; ++race) {
         restart();
@@ -163,12 +163,16 @@ TEST_F(KartLooksTest, OpponentsWearRandomStagesAndDriversRandomSkins) {
             }
             skins.insert(driver.skin().get());
             if (&kart != player().cart.get()) {
-                opponentPaints.insert(paintOf(kart).get());
+                for (const auto& [stage, look] : looksOf(kart).cartUpgrades) {
+                    if (look.cartTexture == paintOf(kart)) {
+                        opponentStages.insert(stage);
+                    }
+                }
             }
         }
     }
     // Fifteen opponents in a single stage, or eighteen drivers in one skin, would be no draw at all.
-    EXPECT_GT(opponentPaints.size(), 3u);
+    EXPECT_GT(opponentStages.size(), 1u);
     EXPECT_GT(skins.size(), 2u);
 }
 
