@@ -3,16 +3,16 @@
 //   SDL_VIDEODRIVER=offscreen build/<dir>/bench/shots/kart_shots --out DIR [--seed N] [--size WxH]
 //
 // Writes DIR/karts-<shot>.png for: grid (the start line as the player sees it, every opponent's
-// name and flag over its kart, the countdown's digit left out), grid-tags (each opponent of the grid from the front, one under the other),
-// stage-0 .. stage-3 (the player's kart close up at each Speed stage),
-// stages (the four side by side), and lean-right, lean-left (the player's driver in a hard turn,
-// from behind).
+// name and flag over its kart, the countdown's digit left out), grid-tags (each opponent of the grid from the
+// front, one under the other), stage-0 .. stage-3 (the player's kart close up at each Speed stage), stages
+// (the four side by side), and lean-right, lean-left (the player's driver in a hard turn, from behind).
 
 #include "carts/ActorAnimationController.h"
 #include "carts/Cart.h"
 #include "carts/KartUpgradeController.h"
 #include "carts/PlayerCartController.h"
 #include "content/models/OffscreenRace.h"
+#include "opponents/OpponentCartController.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/PngWriter.h"
@@ -21,7 +21,6 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiCanvasHost.h"
 #include "presentation/CameraController.h"
-#include "opponents/OpponentCartController.h"
 #include "race/CartManager.h"
 
 #include <cstdio>
