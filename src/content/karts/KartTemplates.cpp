@@ -386,7 +386,9 @@ Template makeOpponentKartTemplate(const KartContent& content, OpponentController
     const auto driverNames = std::make_shared<const std::string>(content.driverNames);
     // The opponents this template makes are one race's field: none takes a name another has.
     const auto nameDraw = std::make_shared<DriverNameDraw>();
-    ImageFolder::setPath(ActorTag::kFlagsFolder, kart_looks::flagsFolder());
+    ImageFolder::setPath(ActorTag::kFlagsFolder, kart_looks::flagsFolder(),
+                         "the drivers' tags show their names without flags (the flags come with Debian's "
+                         "famfamfam-flag-png; KARTRACE_FLAGS_DIR names another folder)");
     // Each opponent the template makes wears the next colours of the palette.
     auto nextLook = std::make_shared<int>(0);
     const std::shared_ptr<const ItemSet> items = itemsForKarts();

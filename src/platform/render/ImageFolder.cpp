@@ -14,6 +14,7 @@ namespace {
 
 struct Folder {
     std::filesystem::path path;
+    std::string whenMissing;
     std::optional<std::vector<TexturePtr>> loaded;
 };
 
@@ -27,7 +28,8 @@ std::map<std::string, Folder, std::less<>>& folders() {
     return all;
 }
 
-std::vector<TexturePtr> readFolder(std::string_view name, const std::filesystem::path& path) {
+std::vector<TexturePtr> readFolder(std::string_view name, const std::filesystem::path& path,
+                                   const std::string& whenMissing) {
     std::vector<std::filesystem::path> files;
     std::error_code failure;
     for (std::filesystem::directory_iterator it(path, failure), end; !failure && it != end;
@@ -52,16 +54,19 @@ std::vector<TexturePtr> readFolder(std::string_view name, const std::filesystem:
     if (textures.empty()) {
         Log::warning("image folder \"" + std::string(name) + "\": no PNG pictures in " +
                      (path.empty() ? std::string("(no folder given)") : path.string()) +
-                     (failure ? " (" + failure.message() + ")" : std::string()));
+                     (failure ? " (" + failure.message() + ")" : std::string()) +
+                     (whenMissing.empty() ? std::string() : "; " + whenMissing));
     }
     return textures;
 }
 
 } // namespace
 
-void ImageFolder::setPath(const std::string& name, const std::filesystem::path& folder) {
+void ImageFolder::setPath(const std::string& name, const std::filesystem::path& folder,
+                          const std::string& whenMissing) {
     std::lock_guard<std::mutex> guard(lock());
     Folder& entry = folders()[name];
+    entry.whenMissing = whenMissing;
     if (entry.path != folder) {
         entry.path = folder;
         entry.loaded.reset();
@@ -82,7 +87,7 @@ std::vector<TexturePtr> ImageFolder::loadAll(std::string_view name) {
     }
     Folder& entry = it->second;
     if (!entry.loaded) {
-        entry.loaded = readFolder(name, entry.path);
+        entry.loaded = readFolder(name, entry.path, entry.whenMissing);
     }
     return *entry.loaded;
 }

@@ -13,8 +13,10 @@ namespace kr {
 // says where a name lives; the pictures are read on first use and kept for the process.
 class ImageFolder {
 public:
-    // Where the folder called `name` is. A different place forgets what was loaded from the old one.
-    static void setPath(const std::string& name, const std::filesystem::path& folder);
+    // Where the folder called `name` is, and what the log adds when it holds no pictures (what the
+    // game does without them, where they come from). A different place forgets what was loaded.
+    static void setPath(const std::string& name, const std::filesystem::path& folder,
+                        const std::string& whenMissing = {});
     static std::filesystem::path path(std::string_view name);
 
     // Every PNG picture of the folder, in file-name order. A missing or empty folder, or a name with
