@@ -55,6 +55,24 @@ const MeshPtr& bodyMesh() {
     return mesh;
 }
 
+// The driver's torso and arms as one mesh: a skin is a texture, and every mesh that wears one is
+// a draw call of its own per skin in the race.
+const MeshPtr& suitMesh() {
+    static const MeshPtr mesh = [] {
+        Mesh suit;
+        MeshBuilder::append(
+            suit, MeshBuilder::cylinder(0.5f, 1.0f, 16),
+            Mat4::trs({0.0f, 0.3f, -0.05f}, Quat::euler(-12.0f, 0.0f, 0.0f), {0.5f, 0.5f, 0.38f}));
+        for (const float side : {-1.0f, 1.0f}) {
+            MeshBuilder::append(suit, MeshBuilder::box(Vec3::one()),
+                                Mat4::trs({side * 0.27f, 0.32f, 0.25f},
+                                          Quat::euler(25.0f, side * -12.0f, 0.0f), {0.13f, 0.13f, 0.55f}));
+        }
+        return MeshBuilder::share(std::move(suit));
+    }();
+    return mesh;
+}
+
 // One tail pipe: a group the looks move about, with the pipe and, from the last stage, its flame.
 SceneObject& addTailpipe(SceneObject& kart, const char* name, const Vec3& at, const MaterialPtr& chrome,
                          KartModelParts& parts) {
@@ -135,15 +153,8 @@ KartModelParts buildKartModel(SceneObject& visualsRoot, const KartLook& look) {
 
     SceneObject& driver = addGroup(kart, "Driver", {0.0f, 0.62f, -0.15f});
     parts.driver = &driver;
-    const MaterialPtr suit = solid(look.suit);
-    parts.suit.push_back(addPart(driver, "Torso", unitCylinder(), suit, {0.0f, 0.3f, -0.05f},
-                                 {0.5f, 0.5f, 0.38f}, Quat::euler(-12.0f, 0.0f, 0.0f))
-                             .getComponent<MeshRenderer>());
-    for (const float side : {-1.0f, 1.0f}) {
-        parts.suit.push_back(addPart(driver, "Arm", unitBox(), suit, {side * 0.27f, 0.32f, 0.25f},
-                                     {0.13f, 0.13f, 0.55f}, Quat::euler(25.0f, side * -12.0f, 0.0f))
-                                 .getComponent<MeshRenderer>());
-    }
+    parts.suit.push_back(
+        addPart(driver, "Suit", suitMesh(), solid(look.suit), {}).getComponent<MeshRenderer>());
     addPart(driver, "SteeringWheel", unitCylinder(), dark, {0.0f, 0.28f, 0.5f}, {0.34f, 0.05f, 0.34f},
             Quat::euler(-60.0f, 0.0f, 0.0f));
     addPart(driver, "Helmet", unitSphere(), shiny(look.helmet, 0.5f), {0.0f, 0.76f, 0.0f},

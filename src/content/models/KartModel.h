@@ -29,7 +29,7 @@ struct KartModelParts {
     static constexpr int kStages = 4;
 
     MeshRenderer* body = nullptr;    // chassis, nose and side pods in one mesh: takes the paint
-    std::vector<MeshRenderer*> suit; // the driver's torso and arms: take the skin
+    std::vector<MeshRenderer*> suit; // the driver's suit (torso and arms): takes the skin
     SceneObject* driver = nullptr;   // the seated driver, who leans
     std::array<SceneObject*, 2> tailpipes{};
     std::array<Vec3, 2> tailpipeSmall{}; // the pipes' local positions, close together
