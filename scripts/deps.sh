@@ -6,8 +6,8 @@ set -euo pipefail
 KARTRACE_PACKAGES=(
     build-essential cmake make ninja-build pkg-config git
     libsdl2-dev libsdl2-ttf-dev libbullet-dev libopenal-dev nlohmann-json3-dev
-    libfreetype-dev libharfbuzz-dev libfribidi-dev libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
+    libfreetype-dev libharfbuzz-dev libfribidi-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
+    fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji famfamfam-flag-png
     libgl-dev libopengl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
     xvfb xauth xdotool imagemagick
 )

@@ -2,8 +2,10 @@
 
 #include "carts/CartController.h"
 #include "carts/IPlayerNameSource.h"
+#include "carts/LooksRandom.h"
 #include "platform/core/KeyValueStore.h"
-#include "platform/core/Random.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ImageFolder.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/text/Graphemes.h"
@@ -35,15 +37,6 @@ std::vector<std::string> nameLines(std::string_view text) {
     return lines;
 }
 
-// Names are looks, not racing: they draw from a generator of their own, so naming the drivers never
-// changes how a race of a given seed runs (a draw from the game's generator here shifts every later
-// one, and with them the opponents' driving). It starts from the game generator's state of the
-// moment it is first needed, so a seeded run names its drivers the same way every time.
-Random& namesRandom() {
-    static Random generator(Random::global().state()[0]);
-    return generator;
-}
-
 } // namespace
 
 void ActorTag::onCreate() {
@@ -57,6 +50,7 @@ void ActorTag::onCreate() {
         offset = node().position() - controller->node().position();
     }
     SetTags();
+    ToggleDisplays(true);
 }
 
 void ActorTag::onBegin() {
@@ -80,21 +74,63 @@ void ActorTag::onBegin() {
 
 void ActorTag::SetTags() {
     if (isPlayer()) {
-        // The player's label is authored; only the name the standings read changes.
+        // The player's label and flag are authored; only the name the standings read changes.
         actorName = PlayerNameOrDefault(KeyValueStore::instance().getString(kPlayerNameKey));
         return;
     }
-    if (names.empty()) {
+    Random& random = LooksRandom::generator();
+    if (!names.empty()) {
+        const std::vector<std::string> lines = nameLines(names);
+        if (!lines.empty()) {
+            actorName = nameDraw
+                            ? nameDraw->draw(lines, random)
+                            : lines[static_cast<size_t>(random.range(0, static_cast<int>(lines.size())))];
+            setLabel(ShortString(actorName, kLabelLength));
+        }
+    }
+    if (Billboard* flag = actorCountryImage.get()) {
+        // Without the folder the tag shows the name alone; the folder's loader has said why.
+        const std::vector<TexturePtr> flags = ImageFolder::loadAll(kFlagsFolder);
+        flag->texture = flags.empty()
+                            ? nullptr
+                            : flags[static_cast<size_t>(random.range(0, static_cast<int>(flags.size())))];
+    }
+}
+
+void ActorTag::ToggleDisplays(bool active) {
+    for (const Ref<TextLabel3D>& label : {actorNameText, actorNameShadow}) {
+        if (TextLabel3D* live = label.get()) {
+            live->object().setActive(active);
+        }
+    }
+    if (Billboard* flag = actorCountryImage.get()) {
+        // No picture: a blank card would stand where the flag goes.
+        flag->object().setActive(active && flag->texture != nullptr);
+    }
+}
+
+void ActorTag::onPhysicsStep() {
+    const CartController* controller = cart.get();
+    if (controller == nullptr) {
         return;
     }
-    const std::vector<std::string> lines = nameLines(names);
-    if (lines.empty()) {
-        return;
+    const Vec3 at = controller->node().position() + offset;
+    // Turned as the camera is, not towards it: every tag on the screen then reads level and square on,
+    // wherever it stands in the picture.
+    // Looked up once: a search of the scene every step of every kart would cost more than the tag.
+    if (!camera_) {
+        camera_ = Camera::main();
     }
-    const std::string& line =
-        lines[static_cast<size_t>(namesRandom().range(0, static_cast<int>(lines.size())))];
-    actorName = line;
-    actorNameText.text = ShortString(line, kLabelLength);
+    const Camera* camera = camera_.get();
+    node().setPositionAndRotation(at, camera != nullptr ? camera->node().rotation() : node().rotation());
+}
+
+void ActorTag::setLabel(const std::string& text) {
+    for (const Ref<TextLabel3D>& label : {actorNameText, actorNameShadow}) {
+        if (TextLabel3D* live = label.get()) {
+            live->text = text;
+        }
+    }
 }
 
 std::string ActorTag::ShortString(std::string_view value, std::size_t maxLength) {

@@ -1,37 +1,50 @@
 #pragma once
 
+#include "carts/DriverNameDraw.h"
 #include "platform/math/Vec3.h"
+#include "platform/render/Billboard.h"
+#include "platform/render/TextLabel3D.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
-#include "platform/ui/UiText.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace kr {
 
+class Camera;
 class CartController;
 
-// The driver's name tag above a kart. The player's driver is called by the name the player typed
-// ("YOU" until there is one) and follows the name field while the player types; an opponent gets a
-// random line of the authored names list. The standings of the results read actorName.
+// The driver's tag floating over a kart, turned the way the race camera looks. The player's driver
+// is called by the name the player typed ("YOU" until there is one) and follows the name field while
+// the player types; the player's label and flag are authored. An opponent gets a line of the
+// authored names list that no other driver of the race has, and a country's flag. The standings of
+// the results read actorName.
 class ActorTag : public Component {
 public:
     static constexpr const char* kPlayerNameKey = "playerName";
     static constexpr const char* kDefaultPlayerName = "YOU";
-    static constexpr std::size_t kLabelLength = 15; // characters on the tag; actorName keeps them all
+    static constexpr const char* kFlagsFolder = "Flags"; // the image folder of the flags
+    static constexpr std::size_t kLabelLength = 15;      // characters on the tag; actorName keeps them all
 
     Ref<CartController> cart; // when not authored, the controller on the tag's parent
     Vec3 offset;              // tag position minus the kart body's, measured at onCreate
     std::string names;        // authored: one driver name per line
+    // Shared by the opponents of one race so that no two share a name; null: each tag draws alone.
+    std::shared_ptr<DriverNameDraw> nameDraw;
     std::string actorName;
-    UiText actorNameText; // what the tag shows
+    Ref<TextLabel3D> actorNameText;   // the name as the tag shows it
+    Ref<TextLabel3D> actorNameShadow; // the same text, dark, just behind it
+    Ref<Billboard> actorCountryImage; // the flag
 
     void onCreate() override;
     void onBegin() override;
+    void onPhysicsStep() override;
 
     void SetTags();
+    void ToggleDisplays(bool active);
 
     // `value` cut to its first maxLength characters, as a reader counts them: never half a letter
     // with its accent or half a flag.
@@ -41,6 +54,9 @@ public:
 
 private:
     bool isPlayer() const;
+    void setLabel(const std::string& text);
+
+    Ref<Camera> camera_; // the race camera the tag turns with
 };
 
 } // namespace kr

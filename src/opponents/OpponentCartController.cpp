@@ -2,6 +2,8 @@
 
 #include "carts/Cart.h"
 #include "carts/ICartRoster.h"
+#include "carts/KartUpgradeController.h"
+#include "carts/LooksRandom.h"
 #include "carts/PlayerCartController.h"
 #include "core/ABTestManager.h"
 #include "core/GameState.h"
@@ -68,7 +70,10 @@ void OpponentCartController::onCreate() {
 
 void OpponentCartController::onBegin() {
     CartController::onBegin();
-    // Kart looks: a random stage of the kart's KartUpgradeController is drawn and applied here.
+    if (auto* looks = object().getComponentInChildren<KartUpgradeController>(true); looks != nullptr) {
+        const int stages = static_cast<int>(looks->cartUpgrades.size());
+        looks->SetUpgradeStage(LooksRandom::generator().range(0, stages));
+    }
     if (cart) {
         cart->ToggleVisibility(false);
     }

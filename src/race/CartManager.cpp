@@ -1,6 +1,7 @@
 #include "race/CartManager.h"
 
 #include "carts/Cart.h"
+#include "carts/KartUpgradeController.h"
 #include "carts/PlayerCartController.h"
 #include "core/ABTestManager.h"
 #include "core/GameState.h"
@@ -150,7 +151,11 @@ void CartManager::ApplySpeedUpgrade() {
             opponent->startAdvantage = opponent->startAdvantage * v;
         }
     }
-    // Kart looks: KartUpgradeController::SetUpgradeStage(userProgression->GetUpgradeStage(Speed)).
+    if (PlayerCartController* player = playerCart.get(); player != nullptr && userProgression != nullptr) {
+        if (auto* looks = player->object().getComponentInChildren<KartUpgradeController>(true)) {
+            looks->SetUpgradeStage(userProgression->GetUpgradeStage(UpgradeType::Speed));
+        }
+    }
     PhysicsWorld::of(engine()).setGravity(Vec3::up() * (defaultGravity * v));
 }
 

@@ -2,16 +2,22 @@
 #include "carts/CartController.h"
 #include "carts/PlayerCartController.h"
 #include "content/karts/KartContent.h"
+#include "content/karts/KartLooks.h"
 #include "content/karts/KartTemplates.h"
 #include "platform/core/DataFolder.h"
 #include "platform/core/KeyValueStore.h"
+#include "platform/core/Log.h"
 #include "platform/core/TempFolder.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ImageFolder.h"
+#include "platform/render/PngWriter.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -30,16 +36,36 @@ protected:
         DataFolder::set({});
     }
 
-    // A kart root with its controller and a tag child carrying `names`.
-    template <typename Controller> ActorTag& tagOn(const std::string& names) {
+    // A kart root with its controller and a tag child carrying `names`, with the opponents' name
+    // and flag displays; the tags of one fixture share `draw` when it is given.
+    template <typename Controller>
+    ActorTag& tagOn(const std::string& names, std::shared_ptr<DriverNameDraw> draw = {}) {
         ActorTag* tag = nullptr;
         engine.scene().build("Kart", [&](SceneObject& root) {
             root.addComponent<Controller>();
             SceneObject& child = root.scene().createObject("ActorTag", &root.node());
+            child.node().setLocalPosition({0.0f, 2.0f, 0.0f});
             tag = &child.addComponent<ActorTag>();
             tag->names = names;
+            tag->nameDraw = std::move(draw);
+            kart_looks::addOpponentTagDisplays(*tag);
         });
         return *tag;
+    }
+
+    // A flags folder holding `count` one-colour pictures (or none at all when count is 0).
+    std::filesystem::path flagsFolder(int count) {
+        const std::filesystem::path flags = folder.path() / "flags";
+        if (count > 0) {
+            std::filesystem::create_directories(flags);
+        }
+        for (int i = 0; i < count; ++i) {
+            const std::string file = (flags / ("f" + std::to_string(i) + ".png")).string();
+            EXPECT_TRUE(
+                PngWriter::write(Image(16, 11, Color(0.1f * static_cast<float>(i), 0.5f, 0.9f)), file));
+        }
+        ImageFolder::setPath(ActorTag::kFlagsFolder, flags);
+        return flags;
     }
 
     TempFolder folder;
@@ -78,7 +104,8 @@ TEST_F(ActorTagTest, ShortStringCutsWholeCharacters) {
 TEST_F(ActorTagTest, OpponentTakesALineOfTheListAndShowsItsFirstFifteenCharacters) {
     const ActorTag& tag = tagOn<CartController>("Maximiliana Speedwell\n");
     EXPECT_EQ(tag.actorName, "Maximiliana Speedwell");
-    EXPECT_EQ(tag.actorNameText.text, "Maximiliana Spe");
+    EXPECT_EQ(tag.actorNameText->text, "Maximiliana Spe");
+    EXPECT_EQ(tag.actorNameShadow->text, "Maximiliana Spe");
 
     // Blank lines and Windows line ends never give a driver an empty or odd name.
     std::set<std::string> seen;
@@ -100,7 +127,8 @@ TEST_F(ActorTagTest, PlayerIsCalledByTheStoredNameOrYou) {
         }
         const ActorTag& tag = tagOn<PlayerCartController>("Zed\n");
         EXPECT_EQ(tag.actorName, c.expected);
-        EXPECT_EQ(tag.actorNameText.text, ""); // the player's label is authored
+        EXPECT_EQ(tag.actorNameText->text, ""); // the player's label is authored
+        EXPECT_EQ(tag.actorCountryImage->texture, nullptr);
     }
 }
 
@@ -129,6 +157,84 @@ TEST_F(ActorTagTest, MissingNamesListIsNamedAsTheBrokenFile) {
     ContentResult<KartContent> content = KartContent::load(assets);
     ASSERT_FALSE(content.ok());
     EXPECT_EQ(content.error().text(), "assets/driver_names.txt: cannot read the file");
+}
+
+TEST_F(ActorTagTest, OneRaceNeverGivesTwoDriversTheSameName) {
+    for (int race = 0; race < 20; ++race) {
+        auto draw = std::make_shared<DriverNameDraw>();
+        std::set<std::string> field;
+        for (int i = 0; i < 5; ++i) {
+            field.insert(tagOn<CartController>("Ada\nBo\nCy\nDee\nEd\n", draw).actorName);
+        }
+        EXPECT_EQ(field, (std::set<std::string>{"Ada", "Bo", "Cy", "Dee", "Ed"}));
+        // A field larger than the list still names everyone.
+        EXPECT_EQ(field.count(tagOn<CartController>("Ada\nBo\nCy\nDee\nEd\n", draw).actorName), 1u);
+    }
+}
+
+TEST_F(ActorTagTest, OpponentShowsAFlagOfTheFlagsFolderWithItsName) {
+    flagsFolder(3);
+    const std::vector<TexturePtr> flags = ImageFolder::loadAll(ActorTag::kFlagsFolder);
+    ASSERT_EQ(flags.size(), 3u);
+    EXPECT_EQ(flags[0]->width(), 16);
+    EXPECT_EQ(flags[0]->height(), 11);
+    std::set<const Texture*> shown;
+    for (int i = 0; i < 30; ++i) {
+        ActorTag& tag = tagOn<CartController>("Zed\n");
+        const Billboard& flag = *tag.actorCountryImage;
+        ASSERT_NE(std::find(flags.begin(), flags.end(), flag.texture), flags.end());
+        EXPECT_TRUE(flag.object().activeSelf());
+        shown.insert(flag.texture.get());
+        if (i == 0) {
+            tag.ToggleDisplays(false);
+            EXPECT_FALSE(flag.object().activeSelf());
+            EXPECT_FALSE(tag.actorNameText->object().activeSelf());
+            EXPECT_FALSE(tag.actorNameShadow->object().activeSelf());
+            tag.ToggleDisplays(true);
+            EXPECT_TRUE(flag.object().activeSelf());
+            EXPECT_TRUE(tag.actorNameText->object().activeSelf());
+        }
+    }
+    EXPECT_EQ(shown.size(), 3u);
+}
+
+TEST_F(ActorTagTest, WithoutTheFlagsFolderTagsShowTheNameAloneAndTheLogSaysWhere) {
+    const std::filesystem::path missing = flagsFolder(0);
+    std::vector<std::string> warnings;
+    Log::Sink previous = Log::setSink([&warnings](LogLevel level, std::string_view message) {
+        if (level == LogLevel::Warning) {
+            warnings.emplace_back(message);
+        }
+    });
+    ActorTag& tag = tagOn<CartController>("Zed\n");
+    tagOn<CartController>("Zed\n");
+    Log::setSink(previous);
+    ASSERT_EQ(warnings.size(), 1u); // once, not once a kart
+    EXPECT_NE(warnings[0].find("Flags"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(missing.string()), std::string::npos) << warnings[0];
+    EXPECT_EQ(tag.actorNameText->text, "Zed");
+    EXPECT_TRUE(tag.actorNameText->object().activeSelf());
+    // No blank card where the flag would be, even when the displays are switched on again.
+    EXPECT_EQ(tag.actorCountryImage->texture, nullptr);
+    tag.ToggleDisplays(true);
+    EXPECT_FALSE(tag.actorCountryImage->object().activeSelf());
+}
+
+TEST_F(ActorTagTest, TagRidesOverItsKartTurnedTheWayTheCameraLooks) {
+    SceneObject& eye = engine.scene().createObject("Camera");
+    eye.addComponent<Camera>();
+    eye.node().setPositionAndRotation({0.0f, 6.0f, -10.0f}, Quat::euler(20.0f, 30.0f, 0.0f));
+    ActorTag& tag = tagOn<CartController>("Zed\n");
+    SceneObject& kart = *tag.object().parentObject();
+    kart.node().setPosition({5.0f, 0.5f, 7.0f});
+    tag.node().setPosition({0.0f, 0.0f, -50.0f}); // where a hidden kart's tag is parked
+    tag.onPhysicsStep();
+    const Vec3 at = tag.node().position();
+    EXPECT_NEAR(at.x, 5.0f, 1e-4f);
+    EXPECT_NEAR(at.y, 2.5f, 1e-4f);
+    EXPECT_NEAR(at.z, 7.0f, 1e-4f);
+    EXPECT_NEAR(Vec3::dot(tag.node().forward(), eye.node().forward()), 1.0f, 1e-4f);
+    EXPECT_NEAR(Vec3::dot(tag.node().up(), eye.node().up()), 1.0f, 1e-4f);
 }
 
 } // namespace

@@ -110,6 +110,8 @@ PlayerTuning readPlayer(const ContentReader& reader) {
         reader.get<float>("accelerationEnginePitchSmoothing", {0.0, 100.0});
     player.engineVolume = reader.get<float>("engineVolume", {0.0, 1.0});
     player.thrusterVolume = reader.get<float>("thrusterVolume", {0.0, 1.0});
+    player.tiltStrength = reader.get<float>("tiltStrength", {0.01, 100.0});
+    player.actorTiltSmoothing = reader.get<float>("actorTiltSmoothing", {0.0, 100.0});
     return player;
 }
 

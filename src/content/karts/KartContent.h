@@ -62,6 +62,8 @@ struct PlayerTuning {
     float accelerationEnginePitchSmoothing = 4.0f;  // per second, [0, 100]
     float engineVolume = 0.25f;                     // the engine loop's volume, [0, 1]
     float thrusterVolume = 0.4f;                    // the fever thruster loop's volume, [0, 1]
+    float tiltStrength = 2.5f;       // units of lateral error for the driver's full lean, [0.01, 100]
+    float actorTiltSmoothing = 8.0f; // per second, how fast the driver's lean follows, [0, 100]
 };
 
 struct OpponentTuning {

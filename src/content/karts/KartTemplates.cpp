@@ -2,9 +2,11 @@
 
 #include "carts/ActorTag.h"
 #include "carts/Cart.h"
+#include "carts/DriverNameDraw.h"
 #include "carts/PlayerCartController.h"
 #include "content/audio/GameSounds.h"
 #include "content/items/ItemSet.h"
+#include "content/karts/KartLooks.h"
 #include "content/models/CrownModel.h"
 #include "content/models/ItemModels.h"
 #include "content/models/KartModel.h"
@@ -18,6 +20,7 @@
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/ImageFolder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/Scene.h"
@@ -142,9 +145,17 @@ void applyCart(Cart& cart, const CartTuning& tuning) {
     cart.gliderOpenDelay = tuning.gliderOpenDelay;
 }
 
-// The shared tree; returns the Cart so the caller can add its controller beside it.
+// Who drives a kart, as the tree needs to know it.
+struct KartDriver {
+    bool player = false;
+    std::string names; // the list an opponent draws its name from
+    std::shared_ptr<DriverNameDraw> nameDraw;
+};
+
+// The shared tree; returns the Cart so the caller can add its controller beside it, and in `parts`
+// what the looks change.
 Cart& buildKart(SceneObject& root, const KartBodyTuning& body, const CartTuning& tuning, const KartLook& look,
-                const std::string& driverNames) {
+                const KartDriver& driver, KartModelParts& parts) {
     configureKartLayers(PhysicsWorld::of(root.scene().engine()));
     root.setLayer(PhysicsLayers::Cart);
     PhysicsBody& physics = root.addComponent<PhysicsBody>();
@@ -160,14 +171,22 @@ Cart& buildKart(SceneObject& root, const KartBodyTuning& body, const CartTuning&
 
     SceneObject& visuals = child(root, "CartVisuals", body.visualsOffset);
     SceneObject& base = child(visuals, "CartBase");
-    buildKartModel(base, look);
+    parts = buildKartModel(base, look);
+    // Fitted before the looks pick a stage: every stage's parts lie inside the same outline anyway.
     addFlanks(collider, base, root.node());
+    kart_looks::addUpgradeStages(base, parts, look, driver.player);
+    kart_looks::addDriverSkin(parts);
     SceneObject& glider = child(visuals, "Glider", {0.0f, body.colliderSize.y * 1.4f, 0.0f});
     buildGliderModel(glider, look);
     glider.setActive(false);
 
     SceneObject& tag = child(root, "ActorTag", {0.0f, body.colliderSize.y * 2.0f, 0.0f});
-    tag.addComponent<ActorTag>().names = driverNames;
+    ActorTag& actorTag = tag.addComponent<ActorTag>();
+    if (!driver.player) {
+        actorTag.names = driver.names;
+        actorTag.nameDraw = driver.nameDraw;
+        kart_looks::addOpponentTagDisplays(actorTag);
+    }
     SceneObject& freeze = child(root, "FreezeParticles", body.visualsOffset);
     item_models::buildIceBlock(freeze, body.colliderSize.x * 1.25f, body.colliderSize.y * 1.5f,
                                body.colliderSize.z * 1.15f);
@@ -322,39 +341,40 @@ Template makePlayerKartTemplate(const KartContent& content) {
     const KnockOutTuning knockOut = content.knockOut;
     auto growth = std::make_shared<const FeverKillData>(content.knockOut.growth);
     const std::shared_ptr<const ItemSet> items = itemsForKarts();
-    return Template{"PlayerKart", [player, cartTuning, glide, knockOut, growth, items](SceneObject& root) {
-                        KartLook look = KartLook::player();
-                        look.body = player.body.color;
-                        // The player's driver is called by the typed name, not one of the list.
-                        Cart& cart = buildKart(root, player.body, cartTuning, look, {});
-                        cart.acceleration = player.acceleration;
-                        SceneObject& frame = child(root, "TrackFrame");
-                        PlayerCartController& controller = root.addComponent<PlayerCartController>();
-                        controller.t = &frame;
-                        controller.landingDuration = cartTuning.landingDuration;
-                        controller.startDistance = player.startDistance;
-                        controller.steeringStrength = player.steeringStrength;
-                        controller.steeringAmount = player.steeringAmount;
-                        controller.steeringPositionClamp = player.steeringPositionClamp;
-                        controller.steeringTurnStrength = player.steeringTurnStrength;
-                        controller.steeringSwitchStrength = player.steeringSwitchStrength;
-                        controller.accelerationEnginePitchMultiplier =
-                            player.accelerationEnginePitchMultiplier;
-                        controller.accelerationEnginePitchOffset = player.accelerationEnginePitchOffset;
-                        controller.accelerationEnginePitchSmoothing = player.accelerationEnginePitchSmoothing;
-                        controller.engineSoundSource =
-                            &loopSource(root, "EngineSound", "Engine", player.engineVolume);
-                        controller.engineThrusterSoundSource =
-                            &loopSource(root, "ThrusterSound", "Thrusters", player.thrusterVolume);
-                        applyPlayerGlide(controller, glide);
-                        controller.killHorizontalSpeed = knockOut.killHorizontalSpeed;
-                        controller.feverModeDuration = knockOut.feverModeDuration;
-                        controller.feverModeSpeedMltpl = knockOut.feverModeSpeedMltpl;
-                        controller.killBounceVFX = killBurstTemplate();
-                        controller.m_FeverKillData = growth;
-                        wireContacts(root, controller);
-                        items->addItemsHolder(root);
-                    }};
+    return Template{
+        "PlayerKart", [player, cartTuning, glide, knockOut, growth, items](SceneObject& root) {
+            KartLook look = KartLook::player();
+            look.body = player.body.color;
+            // The player's driver is called by the typed name, not one of the list.
+            KartModelParts parts;
+            Cart& cart = buildKart(root, player.body, cartTuning, look, KartDriver{true, {}, {}}, parts);
+            cart.acceleration = player.acceleration;
+            SceneObject& frame = child(root, "TrackFrame");
+            PlayerCartController& controller = root.addComponent<PlayerCartController>();
+            controller.t = &frame;
+            kart_looks::addDriverLean(parts, controller, player);
+            controller.landingDuration = cartTuning.landingDuration;
+            controller.startDistance = player.startDistance;
+            controller.steeringStrength = player.steeringStrength;
+            controller.steeringAmount = player.steeringAmount;
+            controller.steeringPositionClamp = player.steeringPositionClamp;
+            controller.steeringTurnStrength = player.steeringTurnStrength;
+            controller.steeringSwitchStrength = player.steeringSwitchStrength;
+            controller.accelerationEnginePitchMultiplier = player.accelerationEnginePitchMultiplier;
+            controller.accelerationEnginePitchOffset = player.accelerationEnginePitchOffset;
+            controller.accelerationEnginePitchSmoothing = player.accelerationEnginePitchSmoothing;
+            controller.engineSoundSource = &loopSource(root, "EngineSound", "Engine", player.engineVolume);
+            controller.engineThrusterSoundSource =
+                &loopSource(root, "ThrusterSound", "Thrusters", player.thrusterVolume);
+            applyPlayerGlide(controller, glide);
+            controller.killHorizontalSpeed = knockOut.killHorizontalSpeed;
+            controller.feverModeDuration = knockOut.feverModeDuration;
+            controller.feverModeSpeedMltpl = knockOut.feverModeSpeedMltpl;
+            controller.killBounceVFX = killBurstTemplate();
+            controller.m_FeverKillData = growth;
+            wireContacts(root, controller);
+            items->addItemsHolder(root);
+        }};
 }
 
 Template makeOpponentKartTemplate(const KartContent& content, OpponentControllerFactory addController) {
@@ -364,13 +384,19 @@ Template makeOpponentKartTemplate(const KartContent& content, OpponentController
     const KnockOutTuning knockOut = content.knockOut;
     const CatchupTuning catchup = content.catchup;
     const auto driverNames = std::make_shared<const std::string>(content.driverNames);
+    // The opponents this template makes are one race's field: none takes a name another has.
+    const auto nameDraw = std::make_shared<DriverNameDraw>();
+    ImageFolder::setPath(ActorTag::kFlagsFolder, kart_looks::flagsFolder(),
+                         "the drivers' tags show their names without flags (the flags come with Debian's "
+                         "famfamfam-flag-png; KARTRACE_FLAGS_DIR names another folder)");
     // Each opponent the template makes wears the next colours of the palette.
     auto nextLook = std::make_shared<int>(0);
     const std::shared_ptr<const ItemSet> items = itemsForKarts();
     return Template{"OpponentKart", [opponent, cartTuning, glide, knockOut, catchup, addController, nextLook,
-                                     driverNames, items](SceneObject& root) {
+                                     driverNames, nameDraw, items](SceneObject& root) {
+                        KartModelParts parts;
                         buildKart(root, opponent.body, cartTuning, KartLook::opponent((*nextLook)++),
-                                  *driverNames);
+                                  KartDriver{false, *driverNames, nameDraw}, parts);
                         OpponentCartController& controller =
                             addController ? addController(root) : root.addComponent<OpponentCartController>();
                         controller.landingDuration = cartTuning.landingDuration;

@@ -15,9 +15,12 @@ namespace kr {
 //   │           width and length above it (track objects look for the kart on the collider's parent)
 //   ├ ProximityVolume  the trigger sphere that senses the player's kart (opponents only)
 //   ├ CartVisuals  follows the body, carries the heading
-//   │  ├ CartBase  tilted to the ground; the kart's body and driver meshes
+//   │  ├ CartBase  tilted to the ground; the kart's body and driver meshes and its upgrade stages
+//   │  │           (KartUpgradeController; the player's answers IPlayerKartLooks); the Driver under
+//   │  │           it wears a random skin (ActorController) and, the player's, leans into the
+//   │  │           steering (ActorAnimationController, StateAnimator)
 //   │  └ Glider    wings, inactive until a glide opens them
-//   ├ ActorTag     the driver's name (ActorTag); FreezeParticles (inactive)
+//   ├ ActorTag     the driver's tag (ActorTag): an opponent's name over a flag; FreezeParticles (inactive)
 //   └ TrackFrame   the player's track frame (player only)
 Template makePlayerKartTemplate(const KartContent& content);
 

@@ -1,9 +1,13 @@
 #include "content/models/KartModel.h"
 
+#include "content/models/KartPaint.h"
 #include "content/models/ModelParts.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneObject.h"
 
 #include <array>
+#include <memory>
 
 namespace kr {
 
@@ -32,32 +36,104 @@ KartLook KartLook::opponent(int index) {
     return look;
 }
 
-void buildKartModel(SceneObject& visualsRoot, const KartLook& look) {
-    const MaterialPtr body = look.rimHighlight ? shiny(look.body, 0.55f) : solid(look.body);
+namespace {
+
+// Chassis, nose and side pods as one mesh, so one renderer carries the body's paint.
+const MeshPtr& bodyMesh() {
+    static const MeshPtr mesh = [] {
+        Mesh body;
+        MeshBuilder::append(body, MeshBuilder::box({1.1f, 0.32f, 2.2f}),
+                            Mat4::translation({0.0f, 0.42f, 0.0f}));
+        MeshBuilder::append(body, MeshBuilder::box({0.9f, 0.22f, 0.5f}),
+                            Mat4::trs({0.0f, 0.36f, 1.25f}, Quat::euler(8.0f, 0.0f, 0.0f), Vec3::one()));
+        for (const float side : {-1.0f, 1.0f}) {
+            MeshBuilder::append(body, MeshBuilder::box({0.26f, 0.26f, 1.1f}),
+                                Mat4::translation({side * 0.62f, 0.38f, 0.05f}));
+        }
+        return MeshBuilder::share(std::move(body));
+    }();
+    return mesh;
+}
+
+// The driver's torso and arms as one mesh: a skin is a texture, and every mesh that wears one is
+// a draw call of its own per skin in the race.
+const MeshPtr& suitMesh() {
+    static const MeshPtr mesh = [] {
+        Mesh suit;
+        MeshBuilder::append(
+            suit, MeshBuilder::cylinder(0.5f, 1.0f, 16),
+            Mat4::trs({0.0f, 0.3f, -0.05f}, Quat::euler(-12.0f, 0.0f, 0.0f), {0.5f, 0.5f, 0.38f}));
+        for (const float side : {-1.0f, 1.0f}) {
+            MeshBuilder::append(suit, MeshBuilder::box(Vec3::one()),
+                                Mat4::trs({side * 0.27f, 0.32f, 0.25f},
+                                          Quat::euler(25.0f, side * -12.0f, 0.0f), {0.13f, 0.13f, 0.55f}));
+        }
+        return MeshBuilder::share(std::move(suit));
+    }();
+    return mesh;
+}
+
+// One tail pipe: a group the looks move about, with the pipe and, from the last stage, its flame.
+SceneObject& addTailpipe(SceneObject& kart, const char* name, const Vec3& at, const MaterialPtr& chrome,
+                         KartModelParts& parts) {
+    SceneObject& pipe = addGroup(kart, name, at);
+    addPart(pipe, "Pipe", unitCylinder(), chrome, {}, {0.14f, 0.3f, 0.14f}, Quat::euler(90.0f, 0.0f, 0.0f));
+    parts.addedAt[3].push_back(&addPart(pipe, "Flame", unitCylinder(),
+                                        glowing(Color::fromHex(0xFF7A1A), 0.9f), {0.0f, 0.0f, -0.1f},
+                                        {0.1f, 0.08f, 0.1f}, Quat::euler(90.0f, 0.0f, 0.0f)));
+    return pipe;
+}
+
+} // namespace
+
+KartModelParts buildKartModel(SceneObject& visualsRoot, const KartLook& look) {
+    KartModelParts parts;
+    // The paint carries the colour; the material only the finish.
+    auto paint = std::make_shared<Material>(
+        *(look.rimHighlight ? shiny(Color::white(), 0.55f) : solid(Color::white())));
+    paint->texture = KartPaint::body(look, 1);
     const MaterialPtr accent = solid(look.accent);
     const MaterialPtr dark = solid(Color::fromHex(0x22252B));
     const MaterialPtr tyre = solid(Color::fromHex(0x1B1C20));
+    const MaterialPtr chrome = shiny(Color::fromHex(0xB8BEC7), 0.7f);
 
     SceneObject& kart = addGroup(visualsRoot, "KartModel");
-    addPart(kart, "Chassis", unitBox(), body, {0.0f, 0.42f, 0.0f}, {1.1f, 0.32f, 2.2f});
+    parts.body = addPart(kart, "Body", bodyMesh(), paint, {}).getComponent<MeshRenderer>();
     addPart(kart, "Floor", unitBox(), dark, {0.0f, 0.24f, 0.0f}, {1.3f, 0.08f, 2.4f});
-    addPart(kart, "Nose", unitBox(), body, {0.0f, 0.36f, 1.25f}, {0.9f, 0.22f, 0.5f},
-            Quat::euler(8.0f, 0.0f, 0.0f));
-    addPart(kart, "NoseStripe", unitBox(), accent, {0.0f, 0.49f, 1.1f}, {0.25f, 0.04f, 0.8f});
-    addPart(kart, "BumperFront", unitBox(), dark, {0.0f, 0.28f, 1.55f}, {1.3f, 0.14f, 0.16f});
-    for (const float side : {-1.0f, 1.0f}) {
-        addPart(kart, side < 0 ? "PodLeft" : "PodRight", unitBox(), body, {side * 0.62f, 0.38f, 0.05f},
-                {0.26f, 0.26f, 1.1f});
-    }
     addPart(kart, "Seat", unitBox(), dark, {0.0f, 0.68f, -0.35f}, {0.62f, 0.5f, 0.22f});
     addPart(kart, "EngineCover", unitBox(), dark, {0.0f, 0.55f, -0.9f}, {0.8f, 0.3f, 0.5f});
-    addPart(kart, "SpoilerLeg", unitBox(), dark, {0.0f, 0.78f, -1.08f}, {0.12f, 0.36f, 0.12f});
-    addPart(kart, "Spoiler", unitBox(), accent, {0.0f, 0.98f, -1.12f}, {1.4f, 0.07f, 0.36f},
-            Quat::euler(-8.0f, 0.0f, 0.0f));
+
+    // Stage 0 is a kart off the scrap heap: a plain bumper and a boxy stock air filter.
+    parts.removedAt[2].push_back(
+        &addPart(kart, "BumperFront", unitBox(), dark, {0.0f, 0.28f, 1.55f}, {1.3f, 0.14f, 0.16f}));
+    parts.removedAt[1].push_back(&addPart(kart, "StockAirbox", unitBox(), solid(Color::fromHex(0x6A6E75)),
+                                          {0.28f, 0.78f, -0.92f}, {0.3f, 0.2f, 0.3f}));
+    // Stage 1: a spoiler.
+    parts.addedAt[1].push_back(
+        &addPart(kart, "SpoilerLeg", unitBox(), dark, {0.0f, 0.78f, -1.08f}, {0.12f, 0.36f, 0.12f}));
+    parts.addedAt[1].push_back(&addPart(kart, "Spoiler", unitBox(), accent, {0.0f, 0.98f, -1.12f},
+                                        {1.4f, 0.07f, 0.36f}, Quat::euler(-8.0f, 0.0f, 0.0f)));
+    // Stage 2: a front wing instead of the bumper, endplates on the spoiler, skirts on the pods.
+    parts.addedAt[2].push_back(
+        &addPart(kart, "FrontWing", unitBox(), accent, {0.0f, 0.22f, 1.5f}, {1.5f, 0.06f, 0.2f}));
     for (const float side : {-1.0f, 1.0f}) {
-        addPart(kart, "Exhaust", unitCylinder(), solid(Color::fromHex(0x8E939B)), {side * 0.25f, 0.5f, -1.2f},
-                {0.14f, 0.3f, 0.14f}, Quat::euler(90.0f, 0.0f, 0.0f));
+        parts.addedAt[2].push_back(&addPart(kart, "FrontWingPlate", unitBox(), dark,
+                                            {side * 0.74f, 0.3f, 1.5f}, {0.05f, 0.2f, 0.22f}));
+        parts.addedAt[2].push_back(&addPart(kart, "SpoilerPlate", unitBox(), dark,
+                                            {side * 0.7f, 0.98f, -1.12f}, {0.05f, 0.3f, 0.4f}));
+        parts.addedAt[2].push_back(
+            &addPart(kart, "Skirt", unitBox(), accent, {side * 0.78f, 0.3f, 0.05f}, {0.05f, 0.12f, 1.0f}));
     }
+    // Stage 3: intake stacks on the engine and flames at the pipes.
+    for (int i = 0; i < 4; ++i) {
+        const float x = -0.27f + 0.18f * static_cast<float>(i);
+        parts.addedAt[3].push_back(
+            &addPart(kart, "IntakeStack", unitCylinder(), chrome, {x, 0.82f, -0.85f}, {0.12f, 0.26f, 0.12f}));
+    }
+    parts.tailpipeSmall = {Vec3{-0.22f, 0.5f, -1.2f}, Vec3{0.22f, 0.5f, -1.2f}};
+    parts.tailpipeBig = {Vec3{-0.48f, 0.58f, -1.2f}, Vec3{0.48f, 0.58f, -1.2f}};
+    parts.tailpipes = {&addTailpipe(kart, "TailpipeLeft", parts.tailpipeSmall[0], chrome, parts),
+                       &addTailpipe(kart, "TailpipeRight", parts.tailpipeSmall[1], chrome, parts)};
 
     // Front wheels are a little narrower than the rear ones, like a real kart's.
     const struct {
@@ -76,13 +152,9 @@ void buildKartModel(SceneObject& visualsRoot, const KartLook& look) {
     }
 
     SceneObject& driver = addGroup(kart, "Driver", {0.0f, 0.62f, -0.15f});
-    const MaterialPtr suit = solid(look.suit);
-    addPart(driver, "Torso", unitCylinder(), suit, {0.0f, 0.3f, -0.05f}, {0.5f, 0.5f, 0.38f},
-            Quat::euler(-12.0f, 0.0f, 0.0f));
-    for (const float side : {-1.0f, 1.0f}) {
-        addPart(driver, "Arm", unitBox(), suit, {side * 0.27f, 0.32f, 0.25f}, {0.13f, 0.13f, 0.55f},
-                Quat::euler(25.0f, side * -12.0f, 0.0f));
-    }
+    parts.driver = &driver;
+    parts.suit.push_back(
+        addPart(driver, "Suit", suitMesh(), solid(look.suit), {}).getComponent<MeshRenderer>());
     addPart(driver, "SteeringWheel", unitCylinder(), dark, {0.0f, 0.28f, 0.5f}, {0.34f, 0.05f, 0.34f},
             Quat::euler(-60.0f, 0.0f, 0.0f));
     addPart(driver, "Helmet", unitSphere(), shiny(look.helmet, 0.5f), {0.0f, 0.76f, 0.0f},
@@ -90,6 +162,7 @@ void buildKartModel(SceneObject& visualsRoot, const KartLook& look) {
     addPart(driver, "Visor", unitBox(), solid(Color::fromHex(0x1A2233)), {0.0f, 0.78f, 0.2f},
             {0.34f, 0.13f, 0.12f});
     addPart(driver, "HelmetStripe", unitBox(), accent, {0.0f, 0.99f, 0.0f}, {0.1f, 0.06f, 0.42f});
+    return parts;
 }
 
 void buildGliderModel(SceneObject& gliderRoot, const KartLook& look) {

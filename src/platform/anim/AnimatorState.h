@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,15 @@ class SceneNode;
 // the x curve to the setter.
 enum class AnimatedProperty { LocalPosition, LocalScale, LocalEulerAngles, Float };
 
-// Keyed curves sampled at the state's time (seconds since the state was entered).
+// Keyed curves sampled at the state's time (seconds since the state was entered), or at the value
+// of a float parameter: a pose that follows the parameter (a driver leaning with the steering)
+// rather than playing out over time.
 struct AnimationTrack {
     AnimatedProperty property = AnimatedProperty::LocalPosition;
     Curve x, y, z;
     SceneNode* node = nullptr;         // null: the animator's own node
     std::function<void(float)> setter; // for Float
+    std::optional<int> sampledBy;      // a StateAnimator::ParameterId; empty: the state's time
 };
 
 enum class ConditionKind {

@@ -124,7 +124,8 @@ void StateAnimator::apply(const AnimatorState& state) {
     }
     for (const AnimationTrack& track : state.tracks) {
         SceneNode& target = track.node != nullptr ? *track.node : node();
-        const Vec3 value{track.x(t), track.y(t), track.z(t)};
+        const float at = track.sampledBy ? getFloat(*track.sampledBy) : t;
+        const Vec3 value{track.x(at), track.y(at), track.z(at)};
         switch (track.property) {
         case AnimatedProperty::LocalPosition:
             target.setLocalPosition(value);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -194,6 +195,27 @@ INSTANTIATE_TEST_SUITE_P(LoopAndClamp, StateAnimatorTracks,
                          ::testing::Values(TrackCase{false, 0, 0.0f}, TrackCase{false, 30, 1.0f},
                                            TrackCase{false, 75, 2.0f}, TrackCase{true, 30, 1.0f},
                                            TrackCase{true, 75, 0.5f}));
+
+// A pose track follows its parameter whatever the state's time, and stays clamped past its keys.
+TEST_F(StateAnimatorFixture, TrackSampledByAParameterFollowsIt) {
+    AnimatorState state = makeState("Lean", 1.0f, true);
+    AnimationTrack lean;
+    lean.property = AnimatedProperty::LocalEulerAngles;
+    lean.z = Curve::linear(-1.0f, 20.0f, 1.0f, -20.0f);
+    lean.sampledBy = kSpeed;
+    state.tracks.push_back(std::move(lean));
+    animator.states.push_back(std::move(state));
+    struct Case {
+        float parameter;
+        float expectedRoll;
+    };
+    for (const Case& c : {Case{0.5f, 350.0f}, Case{-0.5f, 10.0f}, Case{4.0f, 340.0f}, Case{0.0f, 0.0f}}) {
+        animator.setFloat(kSpeed, c.parameter);
+        frames(7); // any time into the looping state
+        const float roll = object.node().localEulerAngles().z;
+        EXPECT_NEAR(std::fmod(roll - c.expectedRoll + 540.0f, 360.0f), 180.0f, 1e-2f) << c.parameter;
+    }
+}
 
 TEST_F(StateAnimatorFixture, EveryExitIsNoticedOnce) {
     int enters = 0;
