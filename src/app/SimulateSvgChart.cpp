@@ -121,7 +121,8 @@ std::string SimulateSvgChart::svg() const {
         << ") rotate(-90)\" text-anchor=\"middle\">" << escaped(yLabel) << "</text>\n";
     const size_t seriesCount = std::max<size_t>(series.size(), 1);
     const double barWidth = stacked ? groupWidth * 0.6 : groupWidth * 0.8 / static_cast<double>(seriesCount);
-    const bool labelBars = groups.size() * (stacked ? 1 : seriesCount) <= 48;
+    // Past two dozen bars the numbers overlap; the tooltips and the tables below still give them.
+    const bool labelBars = groups.size() * (stacked ? 1 : seriesCount) <= 24;
     for (size_t g = 0; g < groups.size(); ++g) {
         const double groupX = kLeft + groupWidth * static_cast<double>(g);
         out << "<text x=\"" << groupX + groupWidth / 2 << "\" y=\"" << kTop + plotHeight + 18
@@ -143,7 +144,8 @@ std::string SimulateSvgChart::svg() const {
                     << "h8\" stroke=\"#222\" stroke-width=\"1.5\" fill=\"none\"/>\n";
             }
             if (labelBars && (!stacked || y(from) - barTop > 14.0) && v > 0.0) {
-                const double labelY = stacked ? barTop + 13 : barTop - 4;
+                const double above = g < s.range.size() ? std::min(barTop, y(s.range[g].second)) : barTop;
+                const double labelY = stacked ? barTop + 13 : above - 4;
                 out << "<text x=\"" << x + barWidth / 2 << "\" y=\"" << labelY
                     << "\" text-anchor=\"middle\" font-size=\"11\"" << (stacked ? " fill=\"#fff\"" : "")
                     << ">" << number(v, percent) << "</text>\n";
