@@ -230,10 +230,12 @@ int SimulateCommand::run(const std::vector<std::string>& arguments, std::ostream
         }
     }
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "kartrace-simulate-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        err << "kartrace simulate: cannot make a work folder in " << std::filesystem::temp_directory_path()
-            << '\n';
+    // The races' data folders live beside the report, so the folders of failed races are found with it.
+    std::error_code made;
+    std::filesystem::create_directories(options.outDir, made);
+    std::string pattern = (options.outDir / "races-XXXXXX").string();
+    if (made || ::mkdtemp(pattern.data()) == nullptr) {
+        err << "kartrace simulate: cannot make a work folder in " << options.outDir.string() << '\n';
         return 1;
     }
     const std::filesystem::path work = pattern;
@@ -242,6 +244,9 @@ int SimulateCommand::run(const std::vector<std::string>& arguments, std::ostream
     SimulateAggregate figures;
     SimulateProgress bar(progress, races.size(), progressIsTerminal);
     const auto start = std::chrono::steady_clock::now();
+    if (progressIsTerminal) {
+        bar.update(0, 0);
+    }
     SimulateWorkerPool pool({run.jobs, options.workerTimeoutSeconds});
     pool.run(
         races.size(),
@@ -290,7 +295,6 @@ int SimulateCommand::run(const std::vector<std::string>& arguments, std::ostream
     std::filesystem::remove(work, ignored); // only when empty: the folders of failed races stay
 
     const SimulateBalanceTargets targets;
-    std::filesystem::create_directories(options.outDir, ignored);
     const std::filesystem::path json = options.outDir / "summary.json";
     const std::filesystem::path html = options.outDir / "report.html";
     if (!writeFileAtomically(json, SimulateSummaryJson::write(figures, run, targets)) ||

@@ -16,13 +16,15 @@ std::string clock(double seconds) {
 
 SimulateProgress::SimulateProgress(std::FILE* out, size_t total, bool terminal)
     : out_(out), total_(total), terminal_(terminal), start_(std::chrono::steady_clock::now()),
-      lastDraw_(start_) {}
+      lastDraw_(start_ - std::chrono::seconds(1)) {}
 
 void SimulateProgress::update(size_t done, size_t failed) {
     const auto now = std::chrono::steady_clock::now();
     const double elapsed = std::chrono::duration<double>(now - start_).count();
     const double perSecond = elapsed > 0.0 ? static_cast<double>(done) / elapsed : 0.0;
     const double left = perSecond > 0.0 ? static_cast<double>(total_ - done) / perSecond : 0.0;
+    // Until a race has ended there is nothing to guess the time left from.
+    const std::string leftText = done > 0 ? clock(left) : "-:--";
     const std::string failures = failed > 0 ? ", " + std::to_string(failed) + " without a report" : "";
     if (terminal_) {
         // A redraw per race would flood a slow terminal when races end hundreds a second.
@@ -34,7 +36,7 @@ void SimulateProgress::update(size_t done, size_t failed) {
         const size_t filled = total_ > 0 ? done * kWidth / total_ : kWidth;
         std::fprintf(out_, "\r[%s%s] %zu/%zu  %.1f races/s  %s left%s\x1b[K",
                      std::string(filled, '#').c_str(), std::string(kWidth - filled, '.').c_str(), done,
-                     total_, perSecond, clock(left).c_str(), failures.c_str());
+                     total_, perSecond, leftText.c_str(), failures.c_str());
     } else {
         const size_t tenth = total_ > 0 ? done * 10 / total_ : 10;
         if (tenth == lastTenth_ && done != total_) {
@@ -42,7 +44,7 @@ void SimulateProgress::update(size_t done, size_t failed) {
         }
         lastTenth_ = tenth;
         std::fprintf(out_, "%zu/%zu races, %.1f races/s, %s left%s\n", done, total_, perSecond,
-                     clock(left).c_str(), failures.c_str());
+                     leftText.c_str(), failures.c_str());
     }
     std::fflush(out_);
 }

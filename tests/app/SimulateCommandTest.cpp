@@ -80,6 +80,13 @@ TEST(SimulateCommand, CrashedHungAndFailedRacesAreListedWithTheirSeedsWhileTheOt
     std::map<uint64_t, std::string> failed;
     for (const nlohmann::json& failure : summary["failures"]) {
         failed[failure["seed"].get<uint64_t>()] = failure["status"].get<std::string>();
+        // What the race left is kept for a look at it.
+        const std::string detail = failure["detail"].get<std::string>();
+        const std::string kept = "its data folder and output: ";
+        ASSERT_NE(detail.find(kept), std::string::npos) << detail;
+        EXPECT_TRUE(std::filesystem::exists(
+            std::filesystem::path(detail.substr(detail.find(kept) + kept.size())) / "output.txt"))
+            << detail;
     }
     EXPECT_EQ(failed, (std::map<uint64_t, std::string>{
                           {2, "crashed"}, {3, "hung"}, {4, "failed"}, {5, "bad report"}}));
