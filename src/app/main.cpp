@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
+#include "app/SimulateCommand.h"
 #include "app/WindowedRunner.h"
 #include "platform/core/Log.h"
 
@@ -11,6 +12,9 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (!arguments.empty() && arguments.front() == "simulate") {
+        return kr::SimulateCommand::main({arguments.begin() + 1, arguments.end()});
+    }
     auto parsed = kr::AppOptions::parse(arguments);
     if (const std::string* error = std::get_if<std::string>(&parsed)) {
         std::cerr << "kartrace: " << *error << '\n' << kr::AppOptions::usage();

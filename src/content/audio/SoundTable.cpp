@@ -29,8 +29,8 @@ std::vector<Sound> SoundTable::records() {
     return {
         record("Coin", 0.25f, true),
         record("Boost", 0.55f),
-        record("Hit_Opponent", 0.8f, false, {-0.06f, 0.06f}),
-        record("Crash", 0.55f, false, {-0.08f, 0.08f}),
+        record("Hit_Opponent", 0.6f, false, {-0.06f, 0.06f}),
+        record("Crash", 0.4f, false, {-0.08f, 0.08f}),
         record("Air_Woosh", 0.5f),
         record("Drift", 0.35f),
         record("Item", 0.55f),
