@@ -1,4 +1,5 @@
 #include "app/ReplayFile.h"
+#include "core/ABSwitchNames.h"
 #include "platform/core/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -260,6 +261,34 @@ TEST(KartraceBinary, AReplayOfAnotherVersionOrABrokenOneIsRefusedBeforeTheGameSt
     const RunResult missing = runKartrace(folder, "--replay '" + (folder / "none.replay").string() + "'");
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("cannot read the replay"), std::string::npos) << missing.err;
+}
+
+// Each switch's branch is a game a player can finish: a headless race with the switch on ends
+// decided, not at its time limit. The races run side by side, four at a time.
+TEST(KartraceBinary, EverySwitchOnAloneStillPlaysARaceToItsEnd) {
+    TempFolder folder;
+    std::string script = "cd '" + folder.path().string() + "'\nrun() { timeout 120 '" + KARTRACE_BINARY +
+                         "' --headless --autostart --seed 3 --time-limit 100 --switch \"$1=on\" "
+                         "--data-dir \"data-$1\" --report \"$1.json\" >/dev/null 2>\"$1.err\"; }\n";
+    int started = 0;
+    for (const std::string_view name : ABSwitchNames::settable()) {
+        script += "run " + std::string(name) + " &\n";
+        if (++started % 4 == 0) {
+            script += "wait\n";
+        }
+    }
+    script += "wait\n";
+    folder.write("races.sh", script);
+    ASSERT_EQ(std::system(("bash '" + (folder / "races.sh").string() + "'").c_str()), 0);
+    for (const std::string_view name : ABSwitchNames::settable()) {
+        SCOPED_TRACE(std::string(name));
+        const std::string report = folder.read(std::string(name) + ".json");
+        ASSERT_FALSE(report.empty()) << folder.read(std::string(name) + ".err");
+        const nlohmann::json json = nlohmann::json::parse(report);
+        EXPECT_NE(json.at("result"), "undecided");
+        EXPECT_FALSE(json.at("timedOut").get<bool>());
+        EXPECT_EQ(json.at("switchesOn"), nlohmann::json::array({std::string(name)}));
+    }
 }
 
 // Nobody presses Start and nothing else moves the karts: the run must end, and say why, rather than
