@@ -231,8 +231,9 @@ std::string AppOptions::usage() {
            "                  e.g. ItemUnlockingAnimation=on)\n"
            "  --record FILE   window: write the run's replay to FILE whenever a race ends and on the way\n"
            "                  out (the data folder keeps one as last_race.replay either way)\n"
-           "  --replay FILE   play a replay again without a window and check that every race ends\n"
-           "                  with the recorded state hash (exit 1 when one does not)\n";
+           "  --replay FILE   play a replay again (in a window, or with --headless without one) and\n"
+           "                  check that every race ends with the recorded state hash (exit 1 when one\n"
+           "                  does not)\n";
 }
 
 } // namespace kr

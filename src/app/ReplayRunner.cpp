@@ -3,6 +3,7 @@
 #include "app/GameApp.h"
 #include "app/ReplayFile.h"
 #include "app/ReplayRaceWatch.h"
+#include "app/WindowedRunner.h"
 #include "core/ABSwitchNames.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Log.h"
@@ -11,6 +12,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiCanvas.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <unistd.h>
@@ -38,7 +40,11 @@ struct ScratchFolder {
 // The options the recording ran with, for a run without a window.
 std::variant<AppOptions, std::string> optionsOf(const ReplayFile& replay, const AppOptions& command) {
     AppOptions options;
-    options.headless = true;
+    options.headless = command.headless;
+    if (!replay.frames.empty()) {
+        options.windowWidth = std::max(replay.frames.front().outputWidth, 64);
+        options.windowHeight = std::max(replay.frames.front().outputHeight, 64);
+    }
     // A recording without a seed ran on the generator's fixed first seed.
     options.seed = replay.seed.value_or(Random::kDefaultSeed);
     options.autostart = replay.autostart;
@@ -55,6 +61,69 @@ std::variant<AppOptions, std::string> optionsOf(const ReplayFile& replay, const 
     }
     return options;
 }
+
+// Follows the playback's races and compares each with the recording's.
+class ReplayCheck {
+public:
+    ReplayCheck(const ReplayFile& replay, Engine& engine) : replay_(&replay), watch_(engine) {}
+
+    // After each frame played; false once the playback has gone another way.
+    bool afterFrame() {
+        ++frame_;
+        const bool ended = watch_.afterFrame();
+        if (differs_ || nextRace_ >= replay_->races.size()) {
+            return !differs_;
+        }
+        const ReplayFile::Race& expected = replay_->races[nextRace_];
+        if (!ended && frame_ != expected.frame) {
+            return true;
+        }
+        const std::string hash = watch_.hash();
+        if (ended != expected.finished || frame_ != expected.frame || hash != expected.stateHash) {
+            differ(expected, hash);
+            return false;
+        }
+        std::cout << "replay: race " << nextRace_ + 1 << (ended ? " ended" : " stopped") << " at frame "
+                  << frame_ << " with stateHash " << hash << ", as recorded\n";
+        ++nextRace_;
+        return true;
+    }
+
+    // The exit code: 0 when every recorded race came out as recorded.
+    int finish() {
+        if (!differs_ && nextRace_ < replay_->races.size()) {
+            differ(replay_->races[nextRace_], watch_.hash());
+        }
+        return differs_ ? 1 : 0;
+    }
+
+    bool writeReport(const std::filesystem::path& file, uint64_t seed) const {
+        std::optional<RaceReport> report = watch_.report();
+        if (!report) {
+            return true;
+        }
+        report->seed = seed;
+        if (!writeFileAtomically(file, report->toJson())) {
+            std::cerr << "kartrace: cannot write the report to " << file.string() << '\n';
+            return false;
+        }
+        return true;
+    }
+
+private:
+    void differ(const ReplayFile::Race& expected, const std::string& hash) {
+        std::cerr << "kartrace: the replay went another way: race " << nextRace_ + 1 << " stands at " << hash
+                  << " after frame " << frame_ << ", the recording has " << expected.stateHash
+                  << " after frame " << expected.frame << '\n';
+        differs_ = true;
+    }
+
+    const ReplayFile* replay_;
+    ReplayRaceWatch watch_;
+    size_t nextRace_ = 0;
+    uint64_t frame_ = 0;
+    bool differs_ = false;
+};
 
 } // namespace
 
@@ -85,17 +154,19 @@ int ReplayRunner::run(const AppOptions& command) {
         return 1;
     }
     options.dataDir = scratch.path;
-    Log::setMinimumLevel(LogLevel::Warning);
+    if (options.headless) {
+        Log::setMinimumLevel(LogLevel::Warning);
+    }
 
-    int code = 0;
-    {
-        GameApp app(options);
-        std::string error;
-        if (!app.start(error)) {
-            std::cerr << "kartrace: " << error << '\n';
-            return 1;
-        }
-        Engine& engine = app.engine();
+    GameApp app(options);
+    std::string error;
+    if (!app.start(error)) {
+        std::cerr << "kartrace: " << error << '\n';
+        return 1;
+    }
+    Engine& engine = app.engine();
+    ReplayCheck check(replay, engine);
+    if (options.headless) {
         Renderer& renderer = engine.ensureService<Renderer>();
         if (options.safeArea) {
             // Recorded in window units; the playback's pixels are the window's.
@@ -103,15 +174,6 @@ int ReplayRunner::run(const AppOptions& command) {
             UiCanvas::setSafeArea({static_cast<float>(insets[0]), static_cast<float>(insets[2]),
                                    static_cast<float>(insets[1]), static_cast<float>(insets[3])});
         }
-        ReplayRaceWatch watch(engine);
-        size_t nextRace = 0;
-        uint64_t frame = 0;
-        auto differs = [&](const ReplayFile::Race& expected, const std::string& hash) {
-            std::cerr << "kartrace: the replay went another way: race " << nextRace + 1 << " stands at "
-                      << hash << " after frame " << frame << ", the recording has " << expected.stateHash
-                      << " after frame " << expected.frame << '\n';
-            code = 1;
-        };
         for (const ReplayFile::Frame& recorded : replay.frames) {
             if (app.finished()) {
                 break;
@@ -122,37 +184,36 @@ int ReplayRunner::run(const AppOptions& command) {
             }
             Input::of(engine).setState(recorded.input);
             app.runFrame(recorded.seconds);
-            ++frame;
-            const bool ended = watch.afterFrame();
-            if (nextRace >= replay.races.size()) {
-                continue;
-            }
-            const ReplayFile::Race& expected = replay.races[nextRace];
-            if (ended || frame == expected.frame) {
-                const std::string hash = watch.hash();
-                if (ended != expected.finished || frame != expected.frame || hash != expected.stateHash) {
-                    differs(expected, hash);
-                    break;
-                }
-                std::cout << "replay: race " << nextRace + 1 << (ended ? " ended" : " stopped")
-                          << " at frame " << frame << " with stateHash " << hash << ", as recorded\n";
-                ++nextRace;
+            if (!check.afterFrame()) {
+                break;
             }
         }
-        if (code == 0 && nextRace < replay.races.size()) {
-            differs(replay.races[nextRace], watch.hash());
-        }
-        if (options.report) {
-            if (std::optional<RaceReport> report = watch.report()) {
-                report->seed = *options.seed;
-                if (!writeFileAtomically(*options.report, report->toJson())) {
-                    std::cerr << "kartrace: cannot write the report to " << options.report->string() << '\n';
-                    code = 1;
-                }
+    } else {
+        // The window is the recording's size, so the pointer lands where it did.
+        size_t next = 0;
+        WindowedRunner::Hooks hooks;
+        hooks.nextFrame = [&](double& seconds, InputState& input) {
+            if (next > 0 && !check.afterFrame()) {
+                return false;
             }
+            if (next >= replay.frames.size()) {
+                return false;
+            }
+            seconds = replay.frames[next].seconds;
+            input = replay.frames[next].input;
+            ++next;
+            return true;
+        };
+        if (WindowedRunner::run(app, hooks) != 0) {
+            app.shutdown();
+            return 1;
         }
-        app.shutdown();
     }
+    int code = check.finish();
+    if (options.report && !check.writeReport(*options.report, *options.seed)) {
+        code = 1;
+    }
+    app.shutdown();
     return code;
 }
 

@@ -102,8 +102,9 @@ int WindowedRunner::run(GameApp& app, const Hooks& hooks) {
         botRace.emplace(engine, race);
     }
     // Every race a player plays can be played again: a bot race for a screenshot needs no replay.
+    const bool replaying = static_cast<bool>(hooks.nextFrame);
     std::optional<ReplayRecorder> recorder;
-    if (!screenshot) {
+    if (!screenshot && !replaying) {
         recorder.emplace(app, options.record);
     }
     std::optional<PlayerTrace> trace;
@@ -148,7 +149,7 @@ int WindowedRunner::run(GameApp& app, const Hooks& hooks) {
         if (away.enteredBackground() && !app.saveProgress()) {
             std::cerr << "kartrace: the progress could not be saved on the way to the background\n";
         }
-        if (!screenshot) {
+        if (!screenshot && !replaying) {
             // Escape (the phone's Back) opens the pause screen and closes it again. A player who
             // leaves the window finds the game waiting behind it.
             if (events.escape) {
@@ -173,7 +174,13 @@ int WindowedRunner::run(GameApp& app, const Hooks& hooks) {
             continue;
         }
         InputState input;
-        if (!botRace) {
+        double replaySeconds = 0.0;
+        if (replaying) {
+            if (!hooks.nextFrame(replaySeconds, input)) {
+                break;
+            }
+            Input::of(engine).setState(input);
+        } else if (!botRace) {
             // Routes the pointer to the UI at once: a click on Resume closes the pause screen
             // before the frame below would be held.
             input = WindowInput::read(*window);
@@ -182,7 +189,9 @@ int WindowedRunner::run(GameApp& app, const Hooks& hooks) {
 
         const Uint64 now = SDL_GetPerformanceCounter();
         const bool held = app.holdsFrames();
-        const double seconds = screenshot ? kFixedFrameSeconds : secondsBetween(last, now);
+        const double seconds = replaying    ? replaySeconds
+                               : screenshot ? kFixedFrameSeconds
+                                            : secondsBetween(last, now);
         app.runFrame(seconds);
         last = now;
         if (recorder && !held) {

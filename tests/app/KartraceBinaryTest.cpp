@@ -201,7 +201,7 @@ ReplayFile draggedRace() {
 std::string replayed(const TempFolder& folder, const ReplayFile& replay, RunResult& run) {
     folder.write("race.replay", replay.serialize());
     run = runKartrace(folder,
-                      "--replay '" + (folder / "race.replay").string() + "' --report '" +
+                      "--headless --replay '" + (folder / "race.replay").string() + "' --report '" +
                           (folder / "replayed.json").string() + "'",
                       kHangGuard);
     return nlohmann::json::parse(folder.read("replayed.json")).at("stateHash").get<std::string>();
@@ -220,6 +220,14 @@ TEST(KartraceBinary, AReplayEndsWithItsRecordedHashAndAMovedPressDoesNot) {
     EXPECT_NE(run.out.find("race 1 stopped at frame 600 with stateHash " + hash + ", as recorded"),
               std::string::npos)
         << run.out;
+
+    // Shown in a window the frames are the same frames, and so is the race.
+    const RunResult shown = runKartrace(folder, "--replay '" + (folder / "race.replay").string() + "'",
+                                        "SDL_VIDEODRIVER=offscreen " + std::string(kHangGuard));
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_NE(shown.out.find("race 1 stopped at frame 600 with stateHash " + hash + ", as recorded"),
+              std::string::npos)
+        << shown.out;
 
     replay.frames[400].input.pointer.position.x = 170.0f; // the drag steers from where it was pressed
     EXPECT_NE(replayed(folder, replay, run), hash);
@@ -251,14 +259,15 @@ TEST(KartraceBinary, AReplayOfAnotherVersionOrABrokenOneIsRefusedBeforeTheGameSt
         SCOPED_TRACE(c.name);
         TempFolder folder;
         folder.write("race.replay", c.bytes);
-        const RunResult run =
-            runKartrace(folder, "--replay '" + (folder / "race.replay").string() + "'", kHangGuard);
+        const RunResult run = runKartrace(
+            folder, "--headless --replay '" + (folder / "race.replay").string() + "'", kHangGuard);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(stateLines(run.out), "");
     }
     TempFolder folder;
-    const RunResult missing = runKartrace(folder, "--replay '" + (folder / "none.replay").string() + "'");
+    const RunResult missing =
+        runKartrace(folder, "--headless --replay '" + (folder / "none.replay").string() + "'");
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("cannot read the replay"), std::string::npos) << missing.err;
 }

@@ -45,7 +45,7 @@ cmp "$work/race.replay" "$work/data/last_race.replay" || {
 recorded="$(python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["races"]; print(r[0]["stateHash"] if r and r[0]["finished"] else "")' "$work/race.replay")"
 [[ -n "$recorded" ]] || { echo "the recording holds no finished race"; exit 1; }
 
-"$kartrace" --replay "$work/race.replay" --report "$work/replayed.json" >"$work/replay.out" 2>&1 || {
+"$kartrace" --headless --replay "$work/race.replay" --report "$work/replayed.json" >"$work/replay.out" 2>&1 || {
     echo "the replay did not end as recorded:"; cat "$work/replay.out"; exit 1; }
 replayed="$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["stateHash"])' "$work/replayed.json")"
 echo "recorded stateHash $recorded, replayed $replayed"
@@ -61,7 +61,7 @@ presses = [f for f in replay["frames"] if f[3] & 1]
 presses[2][1] -= 100.0
 json.dump(replay, open(sys.argv[2], "w"))
 PY
-if "$kartrace" --replay "$work/changed.replay" --report "$work/changed.json" >"$work/changed.out" 2>&1; then
+if "$kartrace" --headless --replay "$work/changed.replay" --report "$work/changed.json" >"$work/changed.out" 2>&1; then
     echo "a replay with a changed pointer still ended as recorded"; cat "$work/changed.out"; exit 1
 fi
 grep -q "went another way" "$work/changed.out" || { cat "$work/changed.out"; exit 1; }
