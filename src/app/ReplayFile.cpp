@@ -31,9 +31,9 @@ json frameToJson(const ReplayFile::Frame& frame) {
 }
 
 // Each reader returns an empty string when it took the value, else what is wrong with it.
-std::string readSize(const json& value, int& out) {
-    if (!value.is_number_integer() || value.get<int64_t>() < 0 || value.get<int64_t>() > 1 << 16) {
-        return "a size in pixels from 0 to 65536";
+std::string readWhole(const json& value, int& out, int64_t least, int64_t most) {
+    if (!value.is_number_integer() || value.get<int64_t>() < least || value.get<int64_t>() > most) {
+        return "a whole number from " + std::to_string(least) + " to " + std::to_string(most);
     }
     out = static_cast<int>(value.get<int64_t>());
     return {};
@@ -74,7 +74,8 @@ std::string frameFromJson(const json& row, ReplayFile::Frame& frame) {
     input.keyGPressed = (flags & KeyG) != 0;
     int* sizes[] = {&input.screenWidth, &input.screenHeight, &frame.outputWidth, &frame.outputHeight};
     for (size_t i = 0; i < 4; ++i) {
-        if (std::string why = readSize(row[4 + i], *sizes[i]); !why.empty()) {
+        // Pixels of a screen: a picture of no pixels would leave nothing for the pointer to land on.
+        if (std::string why = readWhole(row[4 + i], *sizes[i], 1, 16384); !why.empty()) {
             return "sizes: " + why;
         }
     }
@@ -170,7 +171,7 @@ std::variant<ReplayFile, std::string> ReplayFile::parse(std::string_view bytes) 
         }
         std::array<int, 4> insets{};
         for (size_t i = 0; i < 4; ++i) {
-            if (!readSize(area[i], insets[i]).empty()) {
+            if (!readWhole(area[i], insets[i], 0, 2048).empty()) {
                 return std::string("safeArea: four insets or null");
             }
         }

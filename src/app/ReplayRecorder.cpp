@@ -5,6 +5,7 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/core/DataFolder.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace kr {
@@ -32,8 +33,12 @@ void ReplayRecorder::afterFrame(double seconds, const InputState& input, int out
     frame.seconds = seconds;
     frame.input = input;
     frame.input.pointer.consumedByUi = false; // the playback's UI decides that again
-    frame.outputWidth = outputWidth;
-    frame.outputHeight = outputHeight;
+    // A window on its way to a minimised state can report no pixels for a frame; the replay keeps a
+    // picture of at least one, which is all the frame can have looked like.
+    frame.outputWidth = std::max(outputWidth, 1);
+    frame.outputHeight = std::max(outputHeight, 1);
+    frame.input.screenWidth = std::max(frame.input.screenWidth, 1);
+    frame.input.screenHeight = std::max(frame.input.screenHeight, 1);
     replay_.frames.push_back(std::move(frame));
     if (watch_.afterFrame()) {
         replay_.races.push_back({replay_.frames.size(), watch_.hash(), true});

@@ -103,6 +103,7 @@ TEST(ReplayFile, ABrokenFieldIsNamed) {
         {"unknown flags", [](json& j) { j["frames"][0][3] = 64; }, "frames[0]: flags"},
         {"a short frame", [](json& j) { j["frames"][0].erase(7); }, "frames[0]: [seconds"},
         {"a negative size", [](json& j) { j["frames"][0][6] = -540; }, "frames[0]: sizes"},
+        {"a screen of no pixels", [](json& j) { j["frames"][2][4] = 0; }, "frames[2]: sizes"},
         {"a damaged store", [](json& j) { j["store"] = "kartrace-store crc32=00000000\n{}"; }, "store: "},
         {"a seed as text", [](json& j) { j["seed"] = "7"; }, "seed: "},
         {"a race after the last frame", [](json& j) { j["races"][0]["frame"] = 4; }, "races[0]: frame"},
