@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A race played in a real X window (Xvfb, no window manager) with xdotool drags is recorded with
-# --record; played again without a window it must end with the state hash the window saw, and the
+# A race played in a real X window (Xvfb, no window manager) with xdotool drags and a pause is
+# recorded with --record; played again without a window it must end with the state hash the window saw, and the
 # same replay with one frame's pointer moved must not. The data folder keeps the same replay.
 #   window_replay_test.sh <kartrace binary>
 set -euo pipefail
@@ -17,8 +17,16 @@ read -r x y < <(wait_for_ui StartButton)
 click "$window" "$x" "$y"
 wait_for_trace
 
-# A few swerves, the way a player chases boosts: drags to one side and back.
-for target in 300 60 250 120; do
+# A few swerves, the way a player chases boosts: drags to one side and back, with a pause between
+# the second and the third that Resume ends (a click the pause screen takes, not the race).
+for target in 300 60 pause 250 120; do
+    if [[ "$target" == pause ]]; then
+        xdotool key --window "$window" Escape
+        read -r x y < <(wait_for_ui ResumeButton)
+        click "$window" "$x" "$y"
+        sleep 0.4
+        continue
+    fi
     xdotool mousemove --window "$window" 180 500
     xdotool mousedown 1
     for step in 1 2 3 4; do
