@@ -9,7 +9,7 @@ KARTRACE_PACKAGES=(
     libfreetype-dev libharfbuzz-dev libfribidi-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji famfamfam-flag-png
     libgl-dev libopengl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
-    xvfb xauth xdotool imagemagick
+    xvfb xauth xdotool imagemagick python3
 )
 
 kartrace_install_deps() {

@@ -104,7 +104,7 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
             options.help = true;
         } else if (argument == "--report" || argument == "--input" || argument == "--time-limit" ||
                    argument == "--screenshot" || argument == "--window-size" || argument == "--safe-area" ||
-                   argument == "--record-audio") {
+                   argument == "--record-audio" || argument == "--record" || argument == "--replay") {
             if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
                 return argument + " needs a value";
             }
@@ -130,6 +130,10 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
                 options.windowHeight = size->second;
             } else if (argument == "--record-audio") {
                 options.recordAudio = value;
+            } else if (argument == "--record") {
+                options.record = value;
+            } else if (argument == "--replay") {
+                options.replay = value;
             } else {
                 const std::optional<uint64_t> seconds = parseCount(value);
                 if (!seconds || *seconds == 0) {
@@ -174,6 +178,15 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
     if (options.recordAudio && !options.headless) {
         return std::string("--record-audio records a headless race: add --headless");
     }
+    if (options.record && (options.headless || options.screenshot)) {
+        // A headless race is reproduced by its seed, switches and stored values already.
+        return std::string("--record records a race played in the window: drop --headless and --screenshot");
+    }
+    if (options.replay && (options.record || options.seed || options.switches || options.inputScript ||
+                           options.screenshot || options.frames || options.recordAudio)) {
+        return std::string("--replay plays the recorded seed, switches and input: it takes only --report "
+                           "and --headless");
+    }
     if (options.screenshot) {
         if (options.headless) {
             return std::string("--screenshot draws the race and cannot be combined with --headless");
@@ -190,7 +203,7 @@ std::string AppOptions::usage() {
            "                [--report FILE] [--input FILE] [--time-limit SECONDS] [--record-audio FILE]\n"
            "                [--screenshot FILE --frames N] [--window-size WxH] [--paused]\n"
            "                [--safe-area N | L,T,R,B] [--trace-player] [--trace-ui] [--gles | --gl]\n"
-           "                [--switch NAME=on|off]...\n"
+           "                [--switch NAME=on|off]... [--record FILE] [--replay FILE]\n"
            "  --headless      run without a window, at a fixed frame time of 1/60 s\n"
            "  --frames N      stop after N frames\n"
            "  --seed N        seed the game's random generator\n"
@@ -215,7 +228,12 @@ std::string AppOptions::usage() {
            "                  button or screen comes into view or moves, \"ui: NAME hidden\" when it goes\n"
            "  --gles, --gl    window: draw with OpenGL ES 3.0, or with OpenGL 3.3 core (the default)\n"
            "  --switch NAME=on|off  turn one experiment switch on or off for this run (repeatable;\n"
-           "                  e.g. ItemUnlockingAnimation=on)\n";
+           "                  e.g. ItemUnlockingAnimation=on)\n"
+           "  --record FILE   window: write the run's replay to FILE whenever a race ends and on the way\n"
+           "                  out (the data folder keeps one as last_race.replay either way)\n"
+           "  --replay FILE   play a replay again (in a window, or with --headless without one) and\n"
+           "                  check that every race ends with the recorded state hash (exit 1 when one\n"
+           "                  does not)\n";
 }
 
 } // namespace kr

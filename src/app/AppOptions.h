@@ -37,6 +37,8 @@ struct AppOptions {
     bool help = false;
     // --switch NAME=on|off: experiment switches changed for this run, over the product's values.
     std::optional<ABSwitchValues> switches;
+    std::optional<std::filesystem::path> record; // window: also write the run's replay here
+    std::optional<std::filesystem::path> replay; // play this replay again (no window)
 
     // The options, or a message saying what is wrong with the arguments (argv[0] excluded).
     static std::variant<AppOptions, std::string> parse(const std::vector<std::string>& arguments);

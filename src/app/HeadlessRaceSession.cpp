@@ -3,7 +3,9 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Engine.h"
+#include "platform/ui/UiRect.h"
 #include "presentation/AudioManager.h"
+#include "presentation/UserInterfaceController.h"
 #include "race/BotDriver.h"
 #include "race/CartManager.h"
 
@@ -37,6 +39,7 @@ void HeadlessRaceSession::afterFrame() {
             soundsPlayed_.clear();
             soundsPlayed_.insert(sounds->playCounts().begin(), sounds->playCounts().end());
         }
+        dismissRammingHint();
         if (monitor_->advanced()) {
             lastAdvanceSeconds_ = now;
         }
@@ -51,6 +54,19 @@ void HeadlessRaceSession::afterFrame() {
         end(Ending::TimeLimit);
     } else if (now - lastAdvanceSeconds_ >= options_.stallSeconds) {
         end(Ending::Stalled);
+    }
+}
+
+void HeadlessRaceSession::dismissRammingHint() {
+    constexpr int kReadingFrames = 60;
+    UserInterfaceController* ui = UserInterfaceController::Instance();
+    if (ui == nullptr || ui->tutorialKillPanel == nullptr || !ui->tutorialKillPanel->active) {
+        rammingHintFrames_ = 0;
+        return;
+    }
+    if (++rammingHintFrames_ >= kReadingFrames) {
+        ui->ToggleKillTutorial(false); // what its "Got it!" does
+        rammingHintFrames_ = 0;
     }
 }
 

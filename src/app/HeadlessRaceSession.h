@@ -35,7 +35,8 @@ public:
 
     HeadlessRaceSession(Engine& engine, Options options);
 
-    // After every frame.
+    // After every frame. The ramming hint (a cohort's) waits for a tap on its button, which the bot
+    // does not give: after a second up, as long as a player takes to read it, the session presses it.
     void afterFrame();
     bool raceOver() const { return raceOver_; }
     // Ended because nothing moved; the runner makes that an error.
@@ -47,6 +48,7 @@ private:
     enum class Ending { None, Finished, TimeLimit, Stalled };
 
     void end(Ending ending);
+    void dismissRammingHint();
 
     Engine* engine_;
     Options options_;
@@ -58,6 +60,7 @@ private:
     double raceStartSeconds_ = -1.0;
     double releaseSeconds_ = -1.0;
     std::map<std::string, int> soundsPlayed_; // the race scene's audio manager's tally, kept past it
+    int rammingHintFrames_ = 0;               // frames the ramming hint has been up, waiting for its button
 };
 
 } // namespace kr

@@ -4,6 +4,7 @@
 #include "app/HeadlessRaceSession.h"
 #include "app/PauseOverlay.h"
 #include "app/PlayerTrace.h"
+#include "app/ReplayRecorder.h"
 #include "app/UiTrace.h"
 #include "app/WindowInput.h"
 #include "app/WindowPause.h"
@@ -100,6 +101,12 @@ int WindowedRunner::run(GameApp& app, const Hooks& hooks) {
         race.timeLimitSeconds = 1e9; // the frame count ends the run
         botRace.emplace(engine, race);
     }
+    // Every race a player plays can be played again: a bot race for a screenshot needs no replay.
+    const bool replaying = static_cast<bool>(hooks.nextFrame);
+    std::optional<ReplayRecorder> recorder;
+    if (!screenshot && !replaying) {
+        recorder.emplace(app, options.record);
+    }
     std::optional<PlayerTrace> trace;
     if (options.tracePlayer) {
         trace.emplace();
@@ -142,7 +149,7 @@ int WindowedRunner::run(GameApp& app, const Hooks& hooks) {
         if (away.enteredBackground() && !app.saveProgress()) {
             std::cerr << "kartrace: the progress could not be saved on the way to the background\n";
         }
-        if (!screenshot) {
+        if (!screenshot && !replaying) {
             // Escape (the phone's Back) opens the pause screen and closes it again. A player who
             // leaves the window finds the game waiting behind it.
             if (events.escape) {
@@ -166,16 +173,30 @@ int WindowedRunner::run(GameApp& app, const Hooks& hooks) {
             last = SDL_GetPerformanceCounter(); // the pause is not owed as game time
             continue;
         }
-        if (!botRace) {
+        InputState input;
+        double replaySeconds = 0.0;
+        if (replaying) {
+            if (!hooks.nextFrame(replaySeconds, input)) {
+                break;
+            }
+            Input::of(engine).setState(input);
+        } else if (!botRace) {
             // Routes the pointer to the UI at once: a click on Resume closes the pause screen
             // before the frame below would be held.
-            Input::of(engine).setState(WindowInput::read(*window));
+            input = WindowInput::read(*window);
+            Input::of(engine).setState(input);
         }
 
         const Uint64 now = SDL_GetPerformanceCounter();
         const bool held = app.holdsFrames();
-        app.runFrame(screenshot ? kFixedFrameSeconds : secondsBetween(last, now));
+        const double seconds = replaying    ? replaySeconds
+                               : screenshot ? kFixedFrameSeconds
+                                            : secondsBetween(last, now);
+        app.runFrame(seconds);
         last = now;
+        if (recorder && !held) {
+            recorder->afterFrame(seconds, input, renderer.outputWidth(), renderer.outputHeight());
+        }
         if (botRace && !held) {
             botRace->afterFrame();
         }
@@ -224,6 +245,9 @@ int WindowedRunner::run(GameApp& app, const Hooks& hooks) {
                 SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000.0));
             }
         }
+    }
+    if (recorder) {
+        recorder->finish();
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/input/InputState.h"
+
 #include <functional>
 
 namespace kr {
@@ -27,6 +29,9 @@ public:
     // when the window was hidden. Events it pushes arrive with the next pass.
     struct Hooks {
         std::function<void(Window& window, Renderer& renderer, bool drawn)> afterFrame;
+        // A replay shown in the window: each frame's length and input come from it, not from the
+        // clock and the pointer, and nothing pauses it. Called before every frame; false ends the run.
+        std::function<bool(double& seconds, InputState& input)> nextFrame;
     };
     static int run(GameApp& app, const Hooks& hooks);
 };

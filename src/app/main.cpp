@@ -2,6 +2,7 @@
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
 #include "app/SimulateCommand.h"
+#include "app/ReplayRunner.h"
 #include "app/WindowedRunner.h"
 #include "platform/core/Log.h"
 
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::cout << kr::AppOptions::usage();
         return 0;
+    }
+    if (options.replay) {
+        return kr::ReplayRunner::run(options);
     }
     if (options.headless) {
         kr::Log::setMinimumLevel(kr::LogLevel::Warning);

@@ -206,10 +206,20 @@ void Cart::Boost(float strengthMultiplier, float duration, bool vfxBurst) {
     }
     if (activeBoost) {
         activeBoost.stop();
-        // Boost trails stop here (item-unlock variant).
+        setBoostTrails(false);
     }
-    // Boost trails start here when strengthMultiplier > 0 and itemUnlockingAnimation() is on.
+    if (strengthMultiplier > 0.0f && itemUnlockingAnimation()) {
+        setBoostTrails(true);
+    }
     activeBoost = startTask(ApplyBoost(strengthMultiplier, duration, vfxBurst));
+}
+
+void Cart::setBoostTrails(bool playing) {
+    for (const Ref<ParticleEffect>& trail : m_BoostTrail) {
+        if (ParticleEffect* effect = trail.get()) {
+            playing ? effect->play() : effect->stop();
+        }
+    }
 }
 
 void Cart::ItemBoost(float strengthMultiplier, float duration, bool vfxBurst,
@@ -219,9 +229,13 @@ void Cart::ItemBoost(float strengthMultiplier, float duration, bool vfxBurst,
     }
     if (activeBoost) {
         activeBoost.stop();
+        setBoostTrails(false);
     }
     // A callback still pending from an earlier item boost is dropped without being called.
     OnSpeedComplete = std::move(OnComplete);
+    if (strengthMultiplier > 0.0f && itemUnlockingAnimation()) {
+        setBoostTrails(true);
+    }
     activeBoost = startTask(ApplyBoost(strengthMultiplier, duration, vfxBurst));
 }
 
@@ -251,7 +265,7 @@ FrameTask Cart::ApplyBoost(float strengthMultiplier, float duration, bool vfxBur
         co_await nextFrame();
     }
     if (itemUnlockingAnimation() && strengthMultiplier > 0.0f) {
-        // Boost trails stop here.
+        setBoostTrails(false);
     }
     accelerationAdditions = 0.0f;
     // For the player outside fever: speed lines stop and the camera's field of view returns.

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace kr {
 
@@ -40,9 +41,10 @@ public:
     Ref<SceneObject> cartVisuals; // follows the body at visualsOffset and carries the heading
     Ref<SceneObject> cartBase;    // tilted to the ground under the kart
     Ref<SceneObject> glider;
-    Ref<SceneObject> actorTag;         // the driver's name tag
-    Ref<SceneObject> freezeParticles;  // ice effect, active while frozen
-    Ref<ParticleEffect> boostBurstVFX; // thrown off the back when a boost asks for a burst
+    Ref<SceneObject> actorTag;                     // the driver's name tag
+    Ref<SceneObject> freezeParticles;              // ice effect, active while frozen
+    Ref<ParticleEffect> boostBurstVFX;             // thrown off the back when a boost asks for a burst
+    std::vector<Ref<ParticleEffect>> m_BoostTrail; // the item roulette cohort's trails behind a boost
 
     float acceleration = 0.0f;          // cruise speed along the track, units per second
     float initialAcceleration = 0.0f;   // cruise speed restored after a stun
@@ -111,6 +113,7 @@ public:
 
 private:
     FrameTask ApplyBoost(float strengthMultiplier, float duration, bool vfxBurst);
+    void setBoostTrails(bool playing);
     FrameTask ApplyFeverBoost(float strengthMultiplier, float duration);
     FrameTask RocketHit();
     FrameTask GliderToggle(bool active);

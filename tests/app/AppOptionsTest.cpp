@@ -154,7 +154,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "--switch: no switch \"NewRacingUtilityUnlocking\" (one of NewEnemyBehavior, "
                      "MediumEnemyDifficulty, ReducedAdFrequency, AlteredMapOrder, NewEndLevel, Railing, "
                      "ShowKillingOnBoarding, ABNoStartScreen, KartGrowth, ItemUnlockingAnimation, "
-                     "ThreeItemUnlockingAnimation, CounterVersion, NewMaps, DailyMissions, ImprovedAI)"}));
+                     "ThreeItemUnlockingAnimation, CounterVersion, NewMaps, DailyMissions, ImprovedAI)"},
+        BadArguments{{"--record", "race.replay", "--headless"},
+                     "--record records a race played in the window: drop --headless and --screenshot"},
+        BadArguments{{"--replay", "race.replay", "--seed", "3"},
+                     "--replay plays the recorded seed, switches and input: it takes only --report and "
+                     "--headless"},
+        BadArguments{{"--replay", "race.replay", "--switch", "KartGrowth=on"},
+                     "--replay plays the recorded seed, switches and input: it takes only --report and "
+                     "--headless"},
+        BadArguments{{"--replay"}, "--replay needs a value"}));
 
 } // namespace
 } // namespace kr::test

@@ -1,3 +1,5 @@
+#include "app/ReplayFile.h"
+#include "core/ABSwitchNames.h"
 #include "platform/core/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +173,131 @@ TEST(KartraceBinary, SwitchesOfTheCommandLineAreOnInTheRace) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const nlohmann::json json = nlohmann::json::parse(folder.read("report.json"));
     EXPECT_EQ(json.at("switchesOn"), nlohmann::json::array({"ItemUnlockingAnimation"}));
+}
+
+// A replay without a window: the bot-free race that autostart begins, with one drag to the right
+// once the karts are released.
+ReplayFile draggedRace() {
+    ReplayFile replay;
+    replay.gameVersion = ReplayFile::currentVersion();
+    replay.seed = 4;
+    replay.autostart = true;
+    for (int i = 0; i < 600; ++i) {
+        ReplayFile::Frame frame;
+        frame.seconds = 1.0 / 60.0;
+        frame.outputWidth = 540;
+        frame.outputHeight = 960;
+        PointerInput& pointer = frame.input.pointer;
+        const bool dragging = i >= 400 && i <= 460;
+        pointer.position = Vec2(dragging ? 270.0f + static_cast<float>(i - 400) * 2.0f : 270.0f, 300.0f);
+        pointer.pressed = i == 400;
+        pointer.held = dragging && i < 460;
+        pointer.released = i == 460;
+        replay.frames.push_back(frame);
+    }
+    return replay;
+}
+
+std::string replayed(const TempFolder& folder, const ReplayFile& replay, RunResult& run) {
+    folder.write("race.replay", replay.serialize());
+    run = runKartrace(folder,
+                      "--headless --replay '" + (folder / "race.replay").string() + "' --report '" +
+                          (folder / "replayed.json").string() + "'",
+                      kHangGuard);
+    return nlohmann::json::parse(folder.read("replayed.json")).at("stateHash").get<std::string>();
+}
+
+TEST(KartraceBinary, AReplayEndsWithItsRecordedHashAndAMovedPressDoesNot) {
+    TempFolder folder;
+    ReplayFile replay = draggedRace();
+    RunResult run;
+    const std::string hash = replayed(folder, replay, run);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    replay.races = {{600, hash, false}};
+    EXPECT_EQ(replayed(folder, replay, run), hash);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("race 1 stopped at frame 600 with stateHash " + hash + ", as recorded"),
+              std::string::npos)
+        << run.out;
+
+    // Shown in a window the frames are the same frames, and so is the race.
+    const RunResult shown = runKartrace(folder, "--replay '" + (folder / "race.replay").string() + "'",
+                                        "SDL_VIDEODRIVER=offscreen " + std::string(kHangGuard));
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_NE(shown.out.find("race 1 stopped at frame 600 with stateHash " + hash + ", as recorded"),
+              std::string::npos)
+        << shown.out;
+
+    replay.frames[400].input.pointer.position.x = 170.0f; // the drag steers from where it was pressed
+    EXPECT_NE(replayed(folder, replay, run), hash);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("the replay went another way: race 1 stands at "), std::string::npos) << run.err;
+}
+
+TEST(KartraceBinary, AReplayOfAnotherVersionOrABrokenOneIsRefusedBeforeTheGameStarts) {
+    ReplayFile elsewhere = draggedRace();
+    elsewhere.gameVersion = "0.0-elsewhere";
+    ReplayFile unknownSwitch = draggedRace();
+    unknownSwitch.switchesOn = {"FlyingKarts"};
+    const std::string whole = draggedRace().serialize();
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"another version", elsewhere.serialize(),
+         "was recorded by version 0.0-elsewhere of the game; this is version " +
+             ReplayFile::currentVersion() + ", which plays only its own replays"},
+        {"cut short", whole.substr(0, whole.size() / 2),
+         "cannot be played: not a replay: the file is cut short"},
+        {"a switch this game lacks", unknownSwitch.serialize(), "the switch \"FlyingKarts\""},
+        {"a picture", std::string("\x89PNG\r\n\x1a\n", 8), "not a replay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        folder.write("race.replay", c.bytes);
+        const RunResult run = runKartrace(
+            folder, "--headless --replay '" + (folder / "race.replay").string() + "'", kHangGuard);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(stateLines(run.out), "");
+    }
+    TempFolder folder;
+    const RunResult missing =
+        runKartrace(folder, "--headless --replay '" + (folder / "none.replay").string() + "'");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("cannot read the replay"), std::string::npos) << missing.err;
+}
+
+// Each switch's branch is a game a player can finish: a headless race with the switch on ends
+// decided, not at its time limit. The races run side by side, four at a time.
+TEST(KartraceBinary, EverySwitchOnAloneStillPlaysARaceToItsEnd) {
+    TempFolder folder;
+    std::string script = "cd '" + folder.path().string() + "'\nrun() { timeout 120 '" + KARTRACE_BINARY +
+                         "' --headless --autostart --seed 3 --time-limit 100 --switch \"$1=on\" "
+                         "--data-dir \"data-$1\" --report \"$1.json\" >/dev/null 2>\"$1.err\"; }\n";
+    int started = 0;
+    for (const std::string_view name : ABSwitchNames::settable()) {
+        script += "run " + std::string(name) + " &\n";
+        if (++started % 4 == 0) {
+            script += "wait\n";
+        }
+    }
+    script += "wait\n";
+    folder.write("races.sh", script);
+    ASSERT_EQ(std::system(("bash '" + (folder / "races.sh").string() + "'").c_str()), 0);
+    for (const std::string_view name : ABSwitchNames::settable()) {
+        SCOPED_TRACE(std::string(name));
+        const std::string report = folder.read(std::string(name) + ".json");
+        ASSERT_FALSE(report.empty()) << folder.read(std::string(name) + ".err");
+        const nlohmann::json json = nlohmann::json::parse(report);
+        EXPECT_NE(json.at("result"), "undecided");
+        EXPECT_FALSE(json.at("timedOut").get<bool>());
+        EXPECT_EQ(json.at("switchesOn"), nlohmann::json::array({std::string(name)}));
+    }
 }
 
 // Nobody presses Start and nothing else moves the karts: the run must end, and say why, rather than

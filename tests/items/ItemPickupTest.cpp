@@ -76,5 +76,24 @@ TEST_F(ItemsTest, AnOpponentsRocketPickIsDrawnAgainAndThePlayerSeesTheIcon) {
     EXPECT_EQ(ItemTally::Instance()->KartItems(*opponent(0).cart).at("rocketsFired"), 1);
 }
 
+// In the roulette flow the box hands over a draw from one of its two pools; the three-item switch
+// says which.
+TEST_F(ItemsTest, TheThreeItemSwitchChoosesTheRoulettePool) {
+    for (const bool three : {false, true}) {
+        SCOPED_TRACE(three ? "ThreeItemUnlockingAnimation" : "one-item pool");
+        restart();
+        ABSwitchValues values;
+        values.ItemUnlockingAnimation = true;
+        values.ThreeItemUnlockingAnimation = three;
+        race(1, quickItems(), values);
+        ItemPickup& pickup = box();
+        runFrames(1); // the box chooses its pool as it begins
+        pickup.onVolumeEnter(colliderOf(player()));
+        const ItemsHolder& holder =
+            *player().object().node().findChild("ItemsHolder")->object().getComponent<ItemsHolder>();
+        EXPECT_EQ(holder.currentItems().size(), three ? 3u : 1u);
+    }
+}
+
 } // namespace
 } // namespace kr::test

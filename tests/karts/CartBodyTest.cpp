@@ -1,10 +1,12 @@
 #include "KartFixture.h"
 
+#include "core/ScopedABSwitchOverride.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/math/Quat.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
 #include "track/CollisionEvent.h"
 
 #include <cmath>
@@ -110,6 +112,31 @@ TEST_F(CartBodyTest, SecondBoostRestartsTheCurveWithItsOwnStrength) {
     EXPECT_NEAR(cart.accelerationAdditions, 0.0f, 1e-5f); // from the start of the curve again
     runFrames(15);
     EXPECT_NEAR(cart.accelerationAdditions, 0.25f * 10.0f * 2.0f, 0.4f);
+}
+
+TEST_F(CartBodyTest, BoostTrailsRunWithABoostOnlyInTheItemRouletteCohort) {
+    for (const bool roulette : {false, true}) {
+        SCOPED_TRACE(roulette ? "ItemUnlockingAnimation" : "product");
+        restart();
+        scene().createObject("ABTestManager").addComponent<ABTestManager>();
+        ABSwitchValues values;
+        values.ItemUnlockingAnimation = roulette;
+        ScopedABSwitchOverride cohort(values);
+        Cart& cart = drivenKart();
+        ParticleEffectSettings quiet;
+        quiet.playOnEnable = false;
+        ParticleEffect& trail = scene().createObject("Trail").addComponent<ParticleEffect>(quiet);
+        cart.m_BoostTrail = {Ref<ParticleEffect>(&trail)};
+
+        cart.Boost(1.0f, 0.5f, false);
+        EXPECT_EQ(trail.isPlaying(), roulette);
+        runFrames(40); // the boost is over
+        EXPECT_FALSE(trail.isPlaying());
+
+        cart.Boost(1.0f, 0.5f, false);
+        cart.Boost(-1.0f, 0.5f, false); // a slow-down cuts the running boost's trails
+        EXPECT_FALSE(trail.isPlaying());
+    }
 }
 
 TEST_F(CartBodyTest, ZeroLengthBoostReadsTheEndOfItsCurveInsteadOfDividingByZero) {

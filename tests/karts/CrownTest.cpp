@@ -1,5 +1,6 @@
 #include "KartFixture.h"
 
+#include "core/ScopedABSwitchOverride.h"
 #include "race/Crown.h"
 
 #include "support/QuietRaceHud.h"
@@ -98,6 +99,25 @@ TEST_F(CrownTest, OverThePlayerTheCrownEndsLargerAndHigherThanOverAnOpponent) {
         const Vec3 base = wearer->cart->cartBase->node().position();
         const Vec3 expected = base + Vec3(0.3f, isPlayer ? 3.0f : 2.0f, -0.2f);
         EXPECT_NEAR(Vec3::distance(crown().node().position(), expected), 0.0f, 1e-3f);
+    }
+}
+
+TEST_F(CrownTest, OnlyInTheGrowthCohortTheCrownRisesWithThePlayersGrownKart) {
+    for (const bool growth : {false, true}) {
+        SCOPED_TRACE(growth ? "KartGrowth" : "product");
+        restart();
+        ABSwitchValues values;
+        values.KartGrowth = growth;
+        ScopedABSwitchOverride cohort(values);
+        race(1);
+        lead(player());
+        runFrames(60);
+        ASSERT_EQ(crown().target(), player().cart.get());
+        player().cart->cartVisuals->node().setLocalScale(Vec3(1.4f, 1.4f, 1.4f));
+        runFrames(1);
+        const Vec3 base = player().cart->cartBase->node().position();
+        const float rise = growth ? 0.4f * 0.75f : 0.0f;
+        EXPECT_NEAR(crown().node().position().y, base.y + 3.0f + rise, 1e-3f);
     }
 }
 

@@ -200,6 +200,41 @@ TEST_F(KnockOutTest, FeverStartsOnTheThirdAndSixthKnockOutAndAFlattenedOpponentC
     EXPECT_TRUE(player().feverModeActive);
 }
 
+TEST_F(KnockOutTest, InTheGrowthCohortEachKnockOutGrowsTheKartAndTheThirdStartsAFeverThatTakesAnyTouch) {
+    ABSwitchValues values;
+    values.KartGrowth = true;
+    ScopedABSwitchOverride cohort(values);
+    race(5);
+    Cart& kart = *player().cart;
+    std::vector<OpponentCartController*> field;
+    for (const Ref<OpponentCartController>& o : roster().opponentCarts) {
+        field.push_back(o.get());
+    }
+    auto scale = [&] { return kart.cartVisuals->node().localScale().y; };
+    // Each growth waits 0.3 s for the burst, then tweens for 0.55 s: a second covers both.
+    const float grown[] = {1.1f, 1.2f, 1.5f};
+    for (size_t i = 0; i < 3; ++i) {
+        field[i]->KillBounce(1.0f, 1.0f);
+        runFrames(60);
+        EXPECT_NEAR(scale(), grown[i], 1e-3f) << "after knock-out " << i + 1;
+    }
+    EXPECT_TRUE(player().IsOnFeverMode());
+    EXPECT_EQ(kart.feverBoostCount(), 1);
+
+    // In this fever even a touch from straight behind knocks out, and it grows nothing.
+    ram(*field[3], 170.0f, 0.0f);
+    EXPECT_EQ(roster().playerKills, 4);
+    runFrames(60);
+    EXPECT_NEAR(scale(), 1.5f, 1e-3f);
+
+    runFrames(600); // the fever's 10 s are over: the fever's share of the growth goes again
+    EXPECT_FALSE(player().IsOnFeverMode());
+    EXPECT_NEAR(scale(), 1.2f, 1e-3f);
+    EXPECT_EQ(player().killCount(), 0);
+    ram(*field[4], 170.0f, 0.0f); // out of the fever, behind is behind again
+    EXPECT_EQ(roster().playerKills, 4);
+}
+
 struct FlingCase {
     const char* name;
     float direction;

@@ -1,8 +1,11 @@
 #include "KartFixture.h"
 
 #include "core/IMissionCounter.h"
-#include "support/QuietRaceHud.h"
+#include "core/ScopedABSwitchOverride.h"
 #include "landing/LandingPad.h"
+#include "landing/LandingPadData.h"
+#include "support/QuietRaceHud.h"
+#include "support/RecordingCamera.h"
 
 #include <cmath>
 
@@ -174,6 +177,44 @@ TEST_F(LandingTest, AKartDroppingOntoAPadLandsAndWinsAfterTheLandingSlowDown) {
     ASSERT_NE(confetti, nullptr);
     EXPECT_NEAR((confetti->localPosition() - Vec3(0.0f, 2.0f, 0.0f)).length(), 0.0f, 1e-4f);
     EXPECT_NEAR(Quat::angle(confetti->localRotation(), Quat::identity()), 0.0f, 1e-3f);
+}
+
+// Keeps the landing sequence's ending for the test to play.
+class LandingCamera : public RecordingCamera {
+public:
+    std::vector<std::function<void()>> sequences;
+    void OnLandingPad(const Vec3&, std::function<void()> onComplete) override {
+        sequences.push_back(std::move(onComplete));
+    }
+};
+
+TEST_F(LandingTest, InTheNewEndLevelCohortTheCameraShowsTheLandingFirstAndAPerfectPadIsPraised) {
+    auto jackpot = std::make_shared<LandingPadData>();
+    jackpot->multiplier = 10;
+    jackpot->jackpot = true;
+    for (const bool cohort : {false, true}) {
+        SCOPED_TRACE(cohort ? "NewEndLevel" : "product");
+        restart();
+        LandingCamera& camera = scene().createObject("Camera").addComponent<LandingCamera>();
+        SceneObject& padObject = groundUnderSpot("LandingPad", PhysicsLayers::LandingPad);
+        padObject.addComponent<LandingPad>().Init(padObject.node().localPosition(), Vec3::one(), jackpot);
+        ABSwitchValues values;
+        values.NewEndLevel = cohort;
+        ScopedABSwitchOverride override(values);
+        player().isGliding = true;
+        player().cart->SetPosition(kLandingSpot + Vec3(0.0f, 2.0f, 0.0f));
+        runFrames(100);
+        ASSERT_TRUE(player().landingStarted());
+        ASSERT_EQ(camera.sequences.size(), cohort ? 1u : 0u);
+        if (cohort) {
+            EXPECT_TRUE(hud().rewards.empty()); // the race waits for the camera
+            camera.sequences.front()();
+            runFrames(100);
+        }
+        ASSERT_EQ(hud().rewards.size(), 1u);
+        EXPECT_FLOAT_EQ(hud().rewards[0].multiplier, 10.0f);
+        EXPECT_EQ(hud().rewards[0].perfect, cohort);
+    }
 }
 
 TEST_F(LandingTest, ThePlaceMissionCountsOnlyWhenThePlayerLandsFirstInTheRanking) {

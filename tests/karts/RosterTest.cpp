@@ -127,47 +127,53 @@ TEST_F(RosterTest, SpeedUpgradeCompoundsOverTheTwoCallsAndGravityDoesNot) {
 }
 
 TEST_F(RosterTest, PlaceChangesNudgeEveryOpponentBehindThePlayer) {
-    ABSwitchValues values;
-    values.MediumEnemyDifficulty = true;
-    ScopedABSwitchOverride cohort(values);
-    KartContent content = field(3);
-    buildRace(ScenarioLevel{}, content, [content](CartManager& manager) {
-        manager.opponentTemplate =
-            makeOpponentKartTemplate(content, [](SceneObject& root) -> OpponentCartController& {
-                return root.addComponent<SpyOpponent>();
-            });
-    });
-    std::vector<SpyOpponent*> opponents = spies();
-    ASSERT_EQ(opponents.size(), 3u);
-    auto progress = [&](float a, float b, float c, float p) {
-        opponents[0]->trackProgress = a;
-        opponents[1]->trackProgress = b;
-        opponents[2]->trackProgress = c;
-        player().trackProgress = p;
-    };
-    auto calls = [&] {
-        std::vector<int> counts;
+    // Either switch turns the nudging on.
+    for (const bool medium : {true, false}) {
+        SCOPED_TRACE(medium ? "MediumEnemyDifficulty" : "NewEnemyBehavior");
+        restart();
+        ABSwitchValues values;
+        values.MediumEnemyDifficulty = medium;
+        values.NewEnemyBehavior = !medium;
+        ScopedABSwitchOverride cohort(values);
+        KartContent content = field(3);
+        buildRace(ScenarioLevel{}, content, [content](CartManager& manager) {
+            manager.opponentTemplate =
+                makeOpponentKartTemplate(content, [](SceneObject& root) -> OpponentCartController& {
+                    return root.addComponent<SpyOpponent>();
+                });
+        });
+        std::vector<SpyOpponent*> opponents = spies();
+        ASSERT_EQ(opponents.size(), 3u);
+        auto progress = [&](float a, float b, float c, float p) {
+            opponents[0]->trackProgress = a;
+            opponents[1]->trackProgress = b;
+            opponents[2]->trackProgress = c;
+            player().trackProgress = p;
+        };
+        auto calls = [&] {
+            std::vector<int> counts;
+            for (SpyOpponent* o : opponents) {
+                counts.push_back(o->calls);
+            }
+            return counts;
+        };
+
+        // First ranking: the player is third while its stored place is 0, so the one behind is nudged.
+        progress(0.5f, 0.4f, 0.1f, 0.3f);
+        roster().Rank();
+        EXPECT_EQ(calls(), (std::vector<int>{0, 0, 1}));
+        EXPECT_EQ(player().playerPlacement, 2);
+
+        roster().Rank(); // same place: nobody
+        EXPECT_EQ(calls(), (std::vector<int>{0, 0, 1}));
+
+        progress(0.5f, 0.2f, 0.1f, 0.3f); // third to second: both now behind are nudged once
+        roster().Rank();
+        EXPECT_EQ(calls(), (std::vector<int>{0, 1, 2}));
+        EXPECT_EQ(player().playerPlacement, 1);
         for (SpyOpponent* o : opponents) {
-            counts.push_back(o->calls);
+            EXPECT_FALSE(o->forced);
         }
-        return counts;
-    };
-
-    // First ranking: the player is third while its stored place is 0, so the one behind is nudged.
-    progress(0.5f, 0.4f, 0.1f, 0.3f);
-    roster().Rank();
-    EXPECT_EQ(calls(), (std::vector<int>{0, 0, 1}));
-    EXPECT_EQ(player().playerPlacement, 2);
-
-    roster().Rank(); // same place: nobody
-    EXPECT_EQ(calls(), (std::vector<int>{0, 0, 1}));
-
-    progress(0.5f, 0.2f, 0.1f, 0.3f); // third to second: both now behind are nudged once
-    roster().Rank();
-    EXPECT_EQ(calls(), (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(player().playerPlacement, 1);
-    for (SpyOpponent* o : opponents) {
-        EXPECT_FALSE(o->forced);
     }
 }
 

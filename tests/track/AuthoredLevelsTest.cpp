@@ -1,5 +1,7 @@
 #include "TrackFixture.h"
 
+#include "core/ScopedABSwitchOverride.h"
+
 #include "content/track/TrackContent.h"
 #include "content/track/TrackManagers.h"
 #include "content/track/TrackReport.h"
@@ -10,6 +12,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "track/RacingUtilityAIInstance.h"
+#include "track/Railing.h"
 #include "track/SurfaceRaycast.h"
 #include "track/TrackJunction.h"
 
@@ -285,5 +288,35 @@ TEST_F(AuthoredLevels, WithImprovedAIEveryAuthoredWaypointLeadsOntoOrAroundItsUt
         }
         EXPECT_GT(registered, 0u);
         EXPECT_EQ(registered, carriers);
+    }
+}
+
+TEST_F(AuthoredLevels, RailingsStandBeyondTheTrackEdgeInTheirCohortAndNowhereElse) {
+    ASSERT_NE(content(), nullptr);
+    scene().createObject("ABTestManager").addComponent<ABTestManager>();
+    for (const bool cohort : {false, true}) {
+        ABSwitchValues values;
+        values.Railing = cohort;
+        ScopedABSwitchOverride override(values);
+        for (int index = 0; index < 4; ++index) {
+            SCOPED_TRACE(std::string(cohort ? "Railing" : "product") + ", level " + std::to_string(index));
+            race(index);
+            const std::vector<Railing*> railings = scene().findObjectsOfType<Railing>();
+            if (!cohort) {
+                EXPECT_TRUE(railings.empty());
+                continue;
+            }
+            EXPECT_GE(railings.size(), 2u);
+            const SplinePath& track = *levels().TrackSpline();
+            for (const Railing* railing : railings) {
+                for (const SceneNode* part : railing->node().children()) {
+                    const PathSample at = track.project(part->position());
+                    const float lateral = std::fabs(Vec3::dot(part->position() - at.position, at.right));
+                    // Clear of the driving surface and of its curb or wall.
+                    EXPECT_GT(lateral, at.size * 0.5f + 1.0f)
+                        << part->object().name() << " at " << at.percent;
+                }
+            }
+        }
     }
 }

@@ -92,6 +92,8 @@ TEST(TrackContentLoader, AWrongFieldNamesTheFileAndTheField) {
          "assets/landing_pads.json: rows[1].pads[2]: "},
         {"level_sets.json", [](auto& j) { j["sets"]["DefaultLevelSet"].push_back("moon"); },
          "assets/level_sets.json: sets.DefaultLevelSet[4]: "},
+        {"levels/coast.json", [](auto& j) { j["railings"][1]["to"] = 0.1; },
+         "assets/levels/coast.json: railings[1].to: "},
         {"level_sets.json", [](auto& j) { j["stagesPerLevel"] = 0; },
          "assets/level_sets.json: stagesPerLevel: "},
         {"items.json", [](auto& j) { j["pools"]["oneItem"]["items"][1]["pickChance"] = 150; },

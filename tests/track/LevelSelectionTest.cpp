@@ -1,5 +1,7 @@
 #include "TrackFixture.h"
 
+#include "core/ScopedABSwitchOverride.h"
+
 #include "landing/LandingPad.h"
 #include "landing/LandingPadData.h"
 
@@ -81,6 +83,42 @@ TEST_F(LevelSelection, StoredCounterPicksTheLevelAndPublishesItsTrackFirst) {
     }
 }
 
+TEST_F(LevelSelection, TheFirstLevelSetSwitchOnInTheOrderChoosesTheSet) {
+    using Set = LevelSet LevelManager::*;
+    struct Case {
+        const char* name;
+        bool altered, railing, newMaps, counter;
+        Set set;
+        const char* firstLevel;
+    };
+    const Case cases[] = {
+        {"no switch", false, false, false, false, &LevelManager::DefaultLevelSet, "D"},
+        {"every switch", true, true, true, true, &LevelManager::ABAlteredMapOrderSet, "A"},
+        {"railing and later", false, true, true, true, &LevelManager::RailingSet, "R"},
+        {"new maps and counter", false, false, true, true, &LevelManager::NewMapsSet, "N"},
+        {"counter alone", false, false, false, true, &LevelManager::CounterVersionSet, "C"},
+    };
+    scene().createObject("ABTestManager").addComponent<ABTestManager>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ABSwitchValues values;
+        values.AlteredMapOrder = c.altered;
+        values.Railing = c.railing;
+        values.NewMaps = c.newMaps;
+        values.CounterVersion = c.counter;
+        ScopedABSwitchOverride cohort(values);
+        buildRace({namedLevel("D")}, {});
+        manager_->ABAlteredMapOrderSet.levels = {namedLevel("A")};
+        manager_->RailingSet.levels = {namedLevel("R")};
+        manager_->NewMapsSet.levels = {namedLevel("N")};
+        manager_->CounterVersionSet.levels = {namedLevel("C")};
+        engine().loadSceneNow("Race"); // again, now that every set has its own level
+        EXPECT_EQ(manager_->activeLevelSet, &(*manager_.*c.set));
+        ASSERT_NE(levels().TrackSpline(), nullptr);
+        EXPECT_EQ(levels().TrackSpline()->object().name(), std::string(c.firstLevel) + "Track");
+    }
+}
+
 TEST_F(LevelSelection, OnlyTheCopyJoinsTheRaceWithOneFinishLaneAndPadRow) {
     int builds = 0;
     PlayableLevel level = namedLevel("Only", &builds);
@@ -103,6 +141,37 @@ TEST_F(LevelSelection, OnlyTheCopyJoinsTheRaceWithOneFinishLaneAndPadRow) {
     ASSERT_EQ(lane->LandingPadParent()->childCount(), 1u);
     EXPECT_NE(scene().findObject("Finish")->node().findChild("FinishVisuals")->findChild("FinishArch"),
               nullptr);
+}
+
+TEST_F(LevelSelection, TheNewEndLevelSwitchGeneratesThePadsInsteadOfPlacingAnAuthoredRow) {
+    auto collection = std::make_shared<LandingPadCollectionData>();
+    LandingPadGroupData& group = collection->landingPadGroups.emplace_back();
+    for (const int multiplier : {1, 5, 10}) {
+        auto pad = std::make_shared<LandingPadData>();
+        pad->padTemplate =
+            Template{"GeneratedPad", [](SceneObject& root) { root.addComponent<LandingPad>(); }};
+        pad->multiplier = multiplier;
+        pad->xSize = 20.0f;
+        pad->zSize = 10.0f;
+        group.landingPads.push_back(pad);
+    }
+    const Template row{"Row", [](SceneObject& root) {
+                           root.scene().createObject("Pad", &root.node()).addComponent<LandingPad>();
+                       }};
+    scene().createObject("ABTestManager").addComponent<ABTestManager>();
+    for (const bool generated : {false, true}) {
+        SCOPED_TRACE(generated ? "NewEndLevel" : "product");
+        ABSwitchValues values;
+        values.NewEndLevel = generated;
+        ScopedABSwitchOverride cohort(values);
+        buildRace({namedLevel("Pads")}, {});
+        manager_->landingPads = {row};
+        levels().m_LandingPadCollectionData = collection;
+        runFrames(1);
+        const SceneNode& pads = *levels().landingLane()->LandingPadParent();
+        ASSERT_EQ(pads.childCount(), generated ? 3u : 1u);
+        EXPECT_EQ(pads.child(0)->object().name(), generated ? "GeneratedPad" : "Row");
+    }
 }
 
 TEST_F(LevelSelection, GeneratedPadsFollowEachOtherFromTheMiddleOfThePadStrip) {

@@ -1,5 +1,7 @@
 #include "TrackFixture.h"
 
+#include "core/ScopedABSwitchOverride.h"
+
 #include <algorithm>
 #include <set>
 
@@ -101,6 +103,47 @@ TEST_F(Population, JumpPadsStayOutOfEarlyRacesAndLevelsWithoutGliding) {
         runFrames(1);
         EXPECT_EQ(population().placedJumpPads(), c.expectedPads);
         EXPECT_EQ(population().slotCount(), 10 + c.expectedPads);
+    }
+}
+
+TEST_F(Population, TheLevelSetSwitchesChangeTheJumpPadRule) {
+    // Authored 2 where the product's rule would fix 3, so the case shows which rule ran.
+    struct Case {
+        const char* name;
+        bool altered, counter;
+        int stage;
+        bool gliding;
+        int expectedPads;
+    };
+    const Case cases[] = {
+        {"product, second level", false, false, 5, true, 3},
+        {"product, first level", false, false, 4, true, 0},
+        {"altered order, first level", true, false, 0, true, 2},
+        {"altered order, no gliding", true, false, 5, false, 0},
+        {"counter version, second level", false, true, 5, true, 2},
+        {"counter version, first level", false, true, 4, true, 0},
+    };
+    scene().createObject("ABTestManager").addComponent<ABTestManager>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ABSwitchValues values;
+        values.AlteredMapOrder = c.altered;
+        values.CounterVersion = c.counter;
+        ScopedABSwitchOverride cohort(values);
+        store().setInt("level", c.stage);
+        buildRace({playable(straightLevel(1000.0f), c.gliding)}, [](RacingUtilityController& controller) {
+            controller.utilityCount = 10;
+            controller.jumpPadCount = 2;
+            controller.jumpPad = utilityTemplate("JumpPad");
+            controller.jumpPadTrackPosition = 0.5f;
+            controller.objectUtilityDatas = records({kindRecord(ObjectEnum::Mix, 0.0f)});
+        });
+        // Every set holds the same level, so only the jump-pad rule tells the switches apart.
+        manager_->ABAlteredMapOrderSet = manager_->DefaultLevelSet;
+        manager_->CounterVersionSet = manager_->DefaultLevelSet;
+        engine().loadSceneNow("Race");
+        runFrames(1);
+        EXPECT_EQ(population().placedJumpPads(), c.expectedPads);
     }
 }
 

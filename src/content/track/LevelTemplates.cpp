@@ -17,6 +17,7 @@
 #include "platform/spline/TrackMesh.h"
 #include "track/FinishJumpTrigger.h"
 #include "track/RacingUtilityConstants.h"
+#include "track/Railing.h"
 #include "track/SplineHelper.h"
 #include "track/SurfaceLocator.h"
 #include "track/TrackJunction.h"
@@ -161,6 +162,43 @@ void addScenery(SceneObject& root, const LevelDef& level, float dropFrom) {
     }
 }
 
+float sideWidth(const TrackMeshSettings& settings);
+
+// Posts and a rail along the main track, a little beyond the edge and its curb or wall. Every
+// railing removes itself at its first frame outside the Railing cohort.
+void addRailings(SceneObject& root, const LevelDef& level, const SplineCurve& main) {
+    constexpr float kPostSpacing = 8.0f; // world units along the track
+    constexpr float kClearance = 1.2f;   // world units beyond the side
+    constexpr float kPostHeight = 1.1f;
+    static const Look post =
+        content_shapes::boxLook(Vec3(0.25f, kPostHeight, 0.25f), Color::fromHex(0xB0B4BA));
+    static const Look rail = content_shapes::boxLook(Vec3(0.12f, 0.18f, 1.0f), Color::fromHex(0xD9DCE0));
+    const float side = sideWidth(level.mesh);
+    for (size_t i = 0; i < level.railings.size(); ++i) {
+        const RailingDef& def = level.railings[i];
+        SceneObject& railing = root.scene().createObject("Railing" + std::to_string(i), &root.node());
+        railing.addComponent<Railing>();
+        const double span = (def.toPercent - def.fromPercent) * main.length();
+        const int posts = std::max(2, static_cast<int>(span / kPostSpacing) + 1);
+        Vec3 previous;
+        for (int k = 0; k < posts; ++k) {
+            const double percent = def.fromPercent + (def.toPercent - def.fromPercent) * k / (posts - 1);
+            const PathSample at = main.evaluate(percent);
+            const float lateral = (at.size * 0.5f + side + kClearance) * (def.left ? -1.0f : 1.0f);
+            const Vec3 foot = at.position + at.right * lateral;
+            content_shapes::addVisual(railing, "Post", post, foot + Vec3::up() * (kPostHeight * 0.5f));
+            if (k > 0) {
+                const Vec3 along = foot - previous;
+                SceneObject& part = content_shapes::addVisual(
+                    railing, "Rail", rail, (foot + previous) * 0.5f + Vec3::up() * kPostHeight);
+                part.node().setLocalRotation(Quat::lookRotation(along.normalized(), Vec3::up()));
+                part.node().setLocalScale(Vec3(1.0f, 1.0f, along.length())); // one shared unit rail
+            }
+            previous = foot;
+        }
+    }
+}
+
 TrackMeshSettings baseSettings(const LevelDef& level) {
     TrackMeshSettings settings = level.mesh;
     settings.widthFactor = 1.0f; // point sizes are the authored widths
@@ -285,6 +323,7 @@ void buildLevel(SceneObject& root, const LevelDef& level, const LandingLaneDef& 
     }
     addGround(root, level, lane);
     addScenery(root, level, maxY + 40.0f);
+    addRailings(root, level, curve);
     buildSceneryStrip(root, *main.getComponent<SplinePath>(), 1.0f);
 }
 

@@ -79,6 +79,14 @@ struct SceneryDef {
     float scale = 1.0f; // [0.1, 20]
 };
 
+// A side railing beside the main track, kept only in the Railing cohort: it stands beyond the
+// track's edge, a thing to look at, not to hit.
+struct RailingDef {
+    double fromPercent = 0.0; // [0, 1] of the main track
+    double toPercent = 1.0;   // (fromPercent, 1]
+    bool left = false;
+};
+
 struct LevelDef {
     std::string id;   // the file's stem
     std::string file; // as named in messages
@@ -88,7 +96,8 @@ struct LevelDef {
     FinishDef finish;
     LaneLookDef landingLane;
     GroundDef ground;
-    std::vector<SceneryDef> scenery; // at most 512
+    std::vector<SceneryDef> scenery;  // at most 512
+    std::vector<RailingDef> railings; // at most 16
     TrackMeshSettings mesh;
     bool supportsGliding = true;
     bool useSkybox = true;

@@ -55,6 +55,7 @@ constexpr float kMinTrackLength = 100.0f;
 constexpr float kMaxTrackLength = 20000.0f;
 constexpr size_t kMaxSecondaryTracks = 8;
 constexpr size_t kMaxSceneryProps = 512;
+constexpr size_t kMaxRailings = 16;
 constexpr size_t kMaxTemplates = 128;
 constexpr size_t kMaxShapesOrParts = 32;
 constexpr size_t kMaxKinds = 16;
@@ -254,6 +255,18 @@ ContentResult<LevelDef> levelDefFromText(std::string_view text, const std::strin
             def.positionXZ = prop.get<Vec2>("position", kWorldCoordinate);
             def.scale = prop.get("scale", 1.0f, {0.1, 20.0});
             level.scenery.push_back(def);
+        }
+    }
+    if (root.has("railings")) {
+        for (const ContentReader& railing : root.array("railings", kMaxRailings)) {
+            RailingDef def;
+            def.fromPercent = railing.get<float>("from", kPercent);
+            def.toPercent = railing.get<float>("to", kPercent);
+            if (railing.ok() && def.toPercent <= def.fromPercent) {
+                railing.fail("to", "must be further along the main track than from");
+            }
+            def.left = railing.choice<bool>("side", kSideOfBranch);
+            level.railings.push_back(def);
         }
     }
     if (auto error = root.finish()) {

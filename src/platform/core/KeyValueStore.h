@@ -71,6 +71,8 @@ public:
     void setString(std::string_view key, std::string_view value);
 
     bool hasKey(std::string_view key) const;
+    // Every value in memory, saved or not (a replay starts from them).
+    const Entries& entries() const { return entries_; }
     void deleteKey(std::string_view key);
     void deleteAll();
 
