@@ -73,6 +73,8 @@ bool GlRenderBackend::init(std::string* error) {
         program->use();
         gl_.Uniform1i(program->uniform("uTexture"), 0);
     }
+    meshTextured_ = meshProgram_->uniform("uTextured");
+    dynamicTextured_ = dynamicProgram_->uniform("uTextured");
     return true;
 }
 
@@ -170,7 +172,10 @@ void GlRenderBackend::setCulling(bool doubleSided) {
     }
 }
 
-void GlRenderBackend::bindTexture(const TexturePtr& texture) {
+void GlRenderBackend::bindTexture(const TexturePtr& texture, GLint texturedLocation) {
+    // Untextured surfaces (most meshes are vertex-coloured) skip the sampler: per pixel it is the
+    // dearest part of the shader on a software rasteriser.
+    gl_.Uniform1f(texturedLocation, texture ? 1.0f : 0.0f);
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindTexture(GL_TEXTURE_2D, cache_->texture(texture ? texture : white_));
 }
@@ -220,7 +225,7 @@ int GlRenderBackend::drawMeshes(const RenderFrame& frame, const DrawCommand& com
     if (gpu.indexCount == 0 || command.count == 0) {
         return 0;
     }
-    bindTexture(command.texture);
+    bindTexture(command.texture, meshTextured_);
     setCulling(command.doubleSided);
     gl_.BindVertexArray(gpu.vao);
     gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -257,7 +262,7 @@ int GlRenderBackend::drawDynamic(const DrawCommand& command) {
     if (command.count == 0) {
         return 0;
     }
-    bindTexture(command.texture);
+    bindTexture(command.texture, dynamicTextured_);
     setCulling(true);
     gl_.BindVertexArray(dynamicVao_);
     gl_.DrawArrays(GL_TRIANGLES, static_cast<GLint>(command.first), static_cast<GLsizei>(command.count));

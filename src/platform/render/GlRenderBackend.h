@@ -46,7 +46,7 @@ private:
     int drawMeshes(const RenderFrame& frame, const DrawCommand& command);
     int drawDynamic(const DrawCommand& command);
     int drawOverlay(const RenderFrame& frame);
-    void bindTexture(const TexturePtr& texture);
+    void bindTexture(const TexturePtr& texture, GLint texturedLocation);
     void setCulling(bool doubleSided);
     // The offscreen target of a scene drawn below the drawable's size; false when it cannot be made.
     bool bindSceneTarget(int width, int height);
@@ -58,6 +58,8 @@ private:
     std::unique_ptr<GlProgram> skyProgram_;
     std::unique_ptr<GlResourceCache> cache_;
     TexturePtr white_;
+    GLint meshTextured_ = -1;
+    GLint dynamicTextured_ = -1;
     GLuint instanceBuffer_ = 0;
     GLuint dynamicBuffer_ = 0;
     GLuint dynamicVao_ = 0;
