@@ -3,6 +3,7 @@
 #include "core/ABSwitchNames.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <utility>
 
 namespace kr {
@@ -104,7 +105,8 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
             options.help = true;
         } else if (argument == "--report" || argument == "--input" || argument == "--time-limit" ||
                    argument == "--screenshot" || argument == "--window-size" || argument == "--safe-area" ||
-                   argument == "--record-audio" || argument == "--record" || argument == "--replay") {
+                   argument == "--record-audio" || argument == "--record" || argument == "--replay" ||
+                   argument == "--render-scale") {
             if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
                 return argument + " needs a value";
             }
@@ -134,6 +136,16 @@ std::variant<AppOptions, std::string> AppOptions::parse(const std::vector<std::s
                 options.record = value;
             } else if (argument == "--replay") {
                 options.replay = value;
+            } else if (argument == "--render-scale") {
+                char* end = nullptr;
+                const float scale = std::strtof(value.c_str(), &end);
+                if (value == "auto") {
+                    options.renderScale.reset();
+                } else if (end == value.c_str() || *end != '\0' || !(scale >= 0.25f && scale <= 1.0f)) {
+                    return "--render-scale needs a number from 0.25 to 1 or auto, not \"" + value + "\"";
+                } else {
+                    options.renderScale = scale;
+                }
             } else {
                 const std::optional<uint64_t> seconds = parseCount(value);
                 if (!seconds || *seconds == 0) {
@@ -203,7 +215,8 @@ std::string AppOptions::usage() {
            "                [--report FILE] [--input FILE] [--time-limit SECONDS] [--record-audio FILE]\n"
            "                [--screenshot FILE --frames N] [--window-size WxH] [--paused]\n"
            "                [--safe-area N | L,T,R,B] [--trace-player] [--trace-ui] [--gles | --gl]\n"
-           "                [--switch NAME=on|off]... [--record FILE] [--replay FILE]\n"
+           "                [--render-scale S | auto] [--switch NAME=on|off]... [--record FILE]\n"
+           "                [--replay FILE]\n"
            "  --headless      run without a window, at a fixed frame time of 1/60 s\n"
            "  --frames N      stop after N frames\n"
            "  --seed N        seed the game's random generator\n"
@@ -227,6 +240,9 @@ std::string AppOptions::usage() {
            "  --trace-ui      print \"ui: NAME at X Y\" (window coordinates, origin top-left) when a\n"
            "                  button or screen comes into view or moves, \"ui: NAME hidden\" when it goes\n"
            "  --gles, --gl    window: draw with OpenGL ES 3.0, or with OpenGL 3.3 core (the default)\n"
+           "  --render-scale S  window: draw the race at S (0.25 to 1) of the window's pixels and stretch\n"
+           "                  it, the HUD staying sharp; auto (the default) lowers and raises it as the\n"
+           "                  frame times climb and fall (screenshots: 1)\n"
            "  --switch NAME=on|off  turn one experiment switch on or off for this run (repeatable;\n"
            "                  e.g. ItemUnlockingAnimation=on)\n"
            "  --record FILE   window: write the run's replay to FILE whenever a race ends and on the way\n"

@@ -34,6 +34,9 @@ struct AppOptions {
     // window: edges kept clear of the HUD for notches and rounded corners, in window units, in the
     // order left, top, right, bottom; none set means what the platform reports (SDL 2 reports none).
     std::optional<std::array<int, 4>> safeArea;
+    // window: the 3-D scene's render scale (0.25 to 1; the HUD always drawn at full size); none means
+    // chosen from the measured frame times, except for screenshots, which are drawn at 1.
+    std::optional<float> renderScale;
     bool help = false;
     // --switch NAME=on|off: experiment switches changed for this run, over the product's values.
     std::optional<ABSwitchValues> switches;

@@ -79,6 +79,16 @@ int WindowedRunner::run(GameApp& app, const Hooks& hooks) {
     renderer.setBackend(std::move(backend));
     renderer.setOutputSize(window->drawableWidth(), window->drawableHeight());
     applySafeArea(options, *window);
+    if (options.renderScale || screenshot) {
+        renderer.setRenderScale(options.renderScale.value_or(1.0f));
+    } else {
+        // Judged on whole frames, swap included: at the display's pace a frame takes a refresh, so a
+        // window of frames a little slower than that is missing refreshes.
+        QualityTier::Settings tier;
+        tier.budgetMs = 1.15 * 1000.0 / 60.0;
+        tier.comfortable = 0.9;
+        renderer.enableAdaptiveQuality(tier);
+    }
     // The backend's GL objects die with the context: let go of them while the window still exists
     // (the engine, and the renderer with it, outlives this function).
     struct DropBackend {
@@ -236,6 +246,7 @@ int WindowedRunner::run(GameApp& app, const Hooks& hooks) {
             window->setVsync(vsync);
         }
         window->swapBuffers();
+        renderer.reportFrameTime(secondsBetween(now, SDL_GetPerformanceCounter()) * 1000.0);
 
         // Without vertical sync, the target frame rate paces the loop.
         if (!screenshot && !vsync && time.targetFrameRate() > 0) {

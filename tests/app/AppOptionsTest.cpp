@@ -79,6 +79,21 @@ TEST(AppOptions, SafeAreaIsOneInsetForEveryEdgeOrFourInOrder) {
     }
 }
 
+TEST(AppOptions, RenderScaleIsANumberInRangeOrAutoAndTheLastWordWins) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::optional<float> expected;
+    } cases[] = {{{}, std::nullopt},
+                 {{"--render-scale", "0.7"}, 0.7f},
+                 {{"--render-scale", "0.25"}, 0.25f},
+                 {{"--render-scale", "0.5", "--render-scale", "auto"}, std::nullopt}};
+    for (const auto& c : cases) {
+        const auto parsed = AppOptions::parse(c.arguments);
+        ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed)) << std::get<std::string>(parsed);
+        EXPECT_EQ(std::get<AppOptions>(parsed).renderScale, c.expected) << c.arguments.size() << " arguments";
+    }
+}
+
 TEST(AppOptions, SwitchesSetOnlyTheNamedSwitchesAndTheLastWordWins) {
     const auto parsed = AppOptions::parse({"--switch", "ItemUnlockingAnimation=on", "--switch",
                                            "ThreeItemUnlockingAnimation=on", "--switch",
@@ -140,6 +155,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "--safe-area needs N or LEFT,TOP,RIGHT,BOTTOM, each from 0 to 2048, not \"0,44,,34\""},
         BadArguments{{"--safe-area", "9999"},
                      "--safe-area needs N or LEFT,TOP,RIGHT,BOTTOM, each from 0 to 2048, not \"9999\""},
+        BadArguments{{"--render-scale", "0.1"},
+                     "--render-scale needs a number from 0.25 to 1 or auto, not \"0.1\""},
+        BadArguments{{"--render-scale", "1.5"},
+                     "--render-scale needs a number from 0.25 to 1 or auto, not \"1.5\""},
+        BadArguments{{"--render-scale", "0.5x"},
+                     "--render-scale needs a number from 0.25 to 1 or auto, not \"0.5x\""},
+        BadArguments{{"--render-scale", "nan"},
+                     "--render-scale needs a number from 0.25 to 1 or auto, not \"nan\""},
         BadArguments{{"--window-size", "540x99999"},
                      "--window-size needs WIDTHxHEIGHT, each from 64 to 8192, not \"540x99999\""},
         BadArguments{{"--record-audio", "race.wav"},

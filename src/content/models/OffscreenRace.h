@@ -40,6 +40,7 @@ public:
     Image readPixels();
     const RenderStats& stats() const;
     Engine& engine() { return *engine_; }
+    Renderer& renderer() { return *renderer_; }
     bool raceOver() const;
     // True when the frames are drawn in an OpenGL ES context.
     bool drawsWithEs() const;

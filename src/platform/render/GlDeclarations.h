@@ -56,7 +56,7 @@ using GLsizeiptr = std::ptrdiff_t;
 #define GL_NEAREST 0x2600
 #define GL_LINEAR 0x2601
 #define GL_NEAREST_MIPMAP_NEAREST 0x2700
-#define GL_LINEAR_MIPMAP_LINEAR 0x2703
+#define GL_LINEAR_MIPMAP_NEAREST 0x2701
 #define GL_TEXTURE_MAG_FILTER 0x2800
 #define GL_TEXTURE_MIN_FILTER 0x2801
 #define GL_TEXTURE_WRAP_S 0x2802
@@ -74,6 +74,15 @@ using GLsizeiptr = std::ptrdiff_t;
 #define GL_COMPILE_STATUS 0x8B81
 #define GL_LINK_STATUS 0x8B82
 #define GL_INFO_LOG_LENGTH 0x8B84
+#define GL_DEPTH_COMPONENT24 0x81A6
+#define GL_DRAW_FRAMEBUFFER_BINDING 0x8CA6
+#define GL_READ_FRAMEBUFFER 0x8CA8
+#define GL_DRAW_FRAMEBUFFER 0x8CA9
+#define GL_FRAMEBUFFER_COMPLETE 0x8CD5
+#define GL_COLOR_ATTACHMENT0 0x8CE0
+#define GL_DEPTH_ATTACHMENT 0x8D00
+#define GL_FRAMEBUFFER 0x8D40
+#define GL_RENDERBUFFER 0x8D41
 
 namespace kr::glproc {
 
@@ -138,5 +147,20 @@ using TexImage2D = void(KR_GLAPI*)(GLenum target, GLint level, GLint internalFor
                                    const void* pixels);
 using TexParameteri = void(KR_GLAPI*)(GLenum target, GLenum name, GLint param);
 using GenerateMipmap = void(KR_GLAPI*)(GLenum target);
+using GetIntegerv = void(KR_GLAPI*)(GLenum name, GLint* data);
+using GenFramebuffers = void(KR_GLAPI*)(GLsizei n, GLuint* framebuffers);
+using DeleteFramebuffers = void(KR_GLAPI*)(GLsizei n, const GLuint* framebuffers);
+using BindFramebuffer = void(KR_GLAPI*)(GLenum target, GLuint framebuffer);
+using CheckFramebufferStatus = GLenum(KR_GLAPI*)(GLenum target);
+using GenRenderbuffers = void(KR_GLAPI*)(GLsizei n, GLuint* renderbuffers);
+using DeleteRenderbuffers = void(KR_GLAPI*)(GLsizei n, const GLuint* renderbuffers);
+using BindRenderbuffer = void(KR_GLAPI*)(GLenum target, GLuint renderbuffer);
+using RenderbufferStorage = void(KR_GLAPI*)(GLenum target, GLenum internalFormat, GLsizei width,
+                                            GLsizei height);
+using FramebufferRenderbuffer = void(KR_GLAPI*)(GLenum target, GLenum attachment, GLenum renderbufferTarget,
+                                                GLuint renderbuffer);
+using BlitFramebuffer = void(KR_GLAPI*)(GLint srcX0, GLint srcY0, GLint srcX1, GLint srcY1, GLint dstX0,
+                                        GLint dstY0, GLint dstX1, GLint dstY1, GLbitfield mask,
+                                        GLenum filter);
 
 } // namespace kr::glproc

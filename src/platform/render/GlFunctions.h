@@ -62,7 +62,18 @@ namespace kr {
     X(glproc::ActiveTexture, ActiveTexture)                                                                  \
     X(glproc::TexImage2D, TexImage2D)                                                                        \
     X(glproc::TexParameteri, TexParameteri)                                                                  \
-    X(glproc::GenerateMipmap, GenerateMipmap)
+    X(glproc::GenerateMipmap, GenerateMipmap)                                                                \
+    X(glproc::GetIntegerv, GetIntegerv)                                                                      \
+    X(glproc::GenFramebuffers, GenFramebuffers)                                                              \
+    X(glproc::DeleteFramebuffers, DeleteFramebuffers)                                                        \
+    X(glproc::BindFramebuffer, BindFramebuffer)                                                              \
+    X(glproc::CheckFramebufferStatus, CheckFramebufferStatus)                                                \
+    X(glproc::GenRenderbuffers, GenRenderbuffers)                                                            \
+    X(glproc::DeleteRenderbuffers, DeleteRenderbuffers)                                                      \
+    X(glproc::BindRenderbuffer, BindRenderbuffer)                                                            \
+    X(glproc::RenderbufferStorage, RenderbufferStorage)                                                      \
+    X(glproc::FramebufferRenderbuffer, FramebufferRenderbuffer)                                              \
+    X(glproc::BlitFramebuffer, BlitFramebuffer)
 
 // The OpenGL entry points the renderer calls, loaded from the current context.
 struct GlFunctions {

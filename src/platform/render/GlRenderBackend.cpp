@@ -73,6 +73,8 @@ bool GlRenderBackend::init(std::string* error) {
         program->use();
         gl_.Uniform1i(program->uniform("uTexture"), 0);
     }
+    meshTextured_ = meshProgram_->uniform("uTextured");
+    dynamicTextured_ = dynamicProgram_->uniform("uTextured");
     return true;
 }
 
@@ -86,6 +88,9 @@ bool GlRenderBackend::recoverContext(GlFunctions::ProcLoader loader, std::string
         cache_->abandon();
     }
     instanceBuffer_ = dynamicBuffer_ = dynamicVao_ = emptyVao_ = 0;
+    sceneFramebuffer_ = sceneColor_ = sceneDepth_ = 0;
+    sceneTargetWidth_ = sceneTargetHeight_ = 0;
+    sceneTargetBroken_ = false;
     cullState_ = -1;
     std::string missing;
     if (!gl_.load(loader, &missing)) {
@@ -103,6 +108,48 @@ GlRenderBackend::~GlRenderBackend() {
     gl_.DeleteBuffers(1, &dynamicBuffer_);
     gl_.DeleteVertexArrays(1, &dynamicVao_);
     gl_.DeleteVertexArrays(1, &emptyVao_);
+    releaseSceneTarget();
+}
+
+void GlRenderBackend::releaseSceneTarget() {
+    if (sceneFramebuffer_ != 0) {
+        gl_.DeleteFramebuffers(1, &sceneFramebuffer_);
+        gl_.DeleteRenderbuffers(1, &sceneColor_);
+        gl_.DeleteRenderbuffers(1, &sceneDepth_);
+    }
+    sceneFramebuffer_ = sceneColor_ = sceneDepth_ = 0;
+    sceneTargetWidth_ = sceneTargetHeight_ = 0;
+}
+
+bool GlRenderBackend::bindSceneTarget(int width, int height) {
+    if (sceneTargetBroken_) {
+        return false;
+    }
+    if (sceneFramebuffer_ == 0 || width != sceneTargetWidth_ || height != sceneTargetHeight_) {
+        releaseSceneTarget();
+        gl_.GenFramebuffers(1, &sceneFramebuffer_);
+        gl_.GenRenderbuffers(1, &sceneColor_);
+        gl_.GenRenderbuffers(1, &sceneDepth_);
+        gl_.BindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+        gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        gl_.BindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+        gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        gl_.BindRenderbuffer(GL_RENDERBUFFER, 0);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+        gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+        if (gl_.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            // Full size it is, then: a driver that cannot make the target will not make it later.
+            sceneTargetBroken_ = true;
+            releaseSceneTarget();
+            return false;
+        }
+        sceneTargetWidth_ = width;
+        sceneTargetHeight_ = height;
+        return true;
+    }
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+    return true;
 }
 
 void GlRenderBackend::clear(int width, int height, Color color) {
@@ -125,7 +172,10 @@ void GlRenderBackend::setCulling(bool doubleSided) {
     }
 }
 
-void GlRenderBackend::bindTexture(const TexturePtr& texture) {
+void GlRenderBackend::bindTexture(const TexturePtr& texture, GLint texturedLocation) {
+    // Untextured surfaces (most meshes are vertex-coloured) skip the sampler: per pixel it is the
+    // dearest part of the shader on a software rasteriser.
+    gl_.Uniform1f(texturedLocation, texture ? 1.0f : 0.0f);
     gl_.ActiveTexture(GL_TEXTURE0);
     gl_.BindTexture(GL_TEXTURE_2D, cache_->texture(texture ? texture : white_));
 }
@@ -175,7 +225,7 @@ int GlRenderBackend::drawMeshes(const RenderFrame& frame, const DrawCommand& com
     if (gpu.indexCount == 0 || command.count == 0) {
         return 0;
     }
-    bindTexture(command.texture);
+    bindTexture(command.texture, meshTextured_);
     setCulling(command.doubleSided);
     gl_.BindVertexArray(gpu.vao);
     gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -212,7 +262,7 @@ int GlRenderBackend::drawDynamic(const DrawCommand& command) {
     if (command.count == 0) {
         return 0;
     }
-    bindTexture(command.texture);
+    bindTexture(command.texture, dynamicTextured_);
     setCulling(true);
     gl_.BindVertexArray(dynamicVao_);
     gl_.DrawArrays(GL_TRIANGLES, static_cast<GLint>(command.first), static_cast<GLsizei>(command.count));
@@ -247,7 +297,19 @@ int GlRenderBackend::drawOverlay(const RenderFrame& frame) {
 
 int GlRenderBackend::draw(const RenderFrame& frame) {
     int calls = 0;
-    clear(frame.width, frame.height, frame.clearColor);
+    const int sceneWidth = frame.sceneWidth > 0 ? frame.sceneWidth : frame.width;
+    const int sceneHeight = frame.sceneHeight > 0 ? frame.sceneHeight : frame.height;
+    // The drawable need not be framebuffer 0 (some phones hand out their own).
+    GLint drawable = 0;
+    gl_.GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawable);
+    const bool offscreen = (sceneWidth != frame.width || sceneHeight != frame.height) &&
+                           bindSceneTarget(sceneWidth, sceneHeight);
+    if (offscreen) {
+        clear(sceneWidth, sceneHeight, frame.clearColor);
+    } else {
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawable));
+        clear(frame.width, frame.height, frame.clearColor);
+    }
     gl_.FrontFace(GL_CW); // our meshes wind clockwise as seen from the front
     gl_.CullFace(GL_BACK);
     cullState_ = -1;
@@ -293,6 +355,14 @@ int GlRenderBackend::draw(const RenderFrame& frame) {
             }
         }
         calls += command.mesh ? drawMeshes(frame, command) : drawDynamic(command);
+    }
+    if (offscreen) {
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer_);
+        gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawable));
+        gl_.BlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, frame.width, frame.height,
+                            GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawable));
+        gl_.Viewport(0, 0, frame.width, frame.height);
     }
     calls += drawOverlay(frame);
     gl_.DepthMask(GL_TRUE);

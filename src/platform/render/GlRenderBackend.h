@@ -13,7 +13,9 @@ namespace kr {
 // Draws frames with OpenGL 3.3 core or OpenGL ES 3.0, whichever the current context is, using only
 // calls and formats both have. Opaque meshes go out as one
 // instanced draw per (mesh, texture, culling) group; blended things follow back to front, with
-// neighbours that share a mesh or a texture merged into one draw.
+// neighbours that share a mesh or a texture merged into one draw. A frame whose scene is smaller
+// than the drawable is drawn into an offscreen target of that size and stretched onto the drawable
+// before the overlay, so the UI keeps every pixel while the scene costs fewer.
 class GlRenderBackend : public RenderBackend {
 public:
     // Needs a current context. Null with a reason in `error` when functions are missing or the
@@ -44,8 +46,11 @@ private:
     int drawMeshes(const RenderFrame& frame, const DrawCommand& command);
     int drawDynamic(const DrawCommand& command);
     int drawOverlay(const RenderFrame& frame);
-    void bindTexture(const TexturePtr& texture);
+    void bindTexture(const TexturePtr& texture, GLint texturedLocation);
     void setCulling(bool doubleSided);
+    // The offscreen target of a scene drawn below the drawable's size; false when it cannot be made.
+    bool bindSceneTarget(int width, int height);
+    void releaseSceneTarget();
 
     GlFunctions gl_;
     std::unique_ptr<GlProgram> meshProgram_;
@@ -53,10 +58,18 @@ private:
     std::unique_ptr<GlProgram> skyProgram_;
     std::unique_ptr<GlResourceCache> cache_;
     TexturePtr white_;
+    GLint meshTextured_ = -1;
+    GLint dynamicTextured_ = -1;
     GLuint instanceBuffer_ = 0;
     GLuint dynamicBuffer_ = 0;
     GLuint dynamicVao_ = 0;
     GLuint emptyVao_ = 0;
+    GLuint sceneFramebuffer_ = 0;
+    GLuint sceneColor_ = 0;
+    GLuint sceneDepth_ = 0;
+    int sceneTargetWidth_ = 0;
+    int sceneTargetHeight_ = 0;
+    bool sceneTargetBroken_ = false;
     int cullState_ = -1;
     bool es_ = false;
 };

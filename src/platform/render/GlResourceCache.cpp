@@ -126,7 +126,9 @@ void GlResourceCache::upload(const Texture& texture, GLuint id) {
     gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
     const bool linear = texture.filter() == TextureFilter::Linear;
     const bool mips = texture.mipmaps() && valid;
-    const GLint minFilter = linear ? (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR)
+    // One mip level per pixel, not a blend of two: a software rasteriser samples half as much, and
+    // the steps between levels hide under the fog and the motion.
+    const GLint minFilter = linear ? (mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR)
                                    : (mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);

@@ -71,6 +71,7 @@ in vec2 vUv;
 in vec3 vWorld;
 
 uniform sampler2D uTexture;
+uniform float uTextured;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec4 uFog; // mode (0 off, 1 linear, 2 exp, 3 exp2), start, end, density
@@ -91,7 +92,10 @@ float fogVisibility(float d) {
 }
 
 void main() {
-    vec4 c = vColor * texture(uTexture, vUv);
+    vec4 c = vColor;
+    if (uTextured > 0.5) {
+        c *= texture(uTexture, vUv);
+    }
     float visibility = fogVisibility(length(vWorld - uCameraPosition));
     // Additive light fades out in fog instead of turning fog-coloured.
     c.rgb = uAdditive > 0.5 ? c.rgb * visibility : mix(uFogColor, c.rgb, visibility);

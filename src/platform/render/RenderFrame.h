@@ -30,13 +30,16 @@ struct DrawCommand {
     uint32_t count = 0;
     bool doubleSided = false;
     bool additive = false;
-    float depth = 0.0f; // view depth, for sorting the blended pass
+    float depth = 0.0f; // view depth: the blended pass goes back to front, the opaque one nearest first
 };
 
 // Everything a backend needs to draw one frame, collected from the scene without touching the GPU.
 struct RenderFrame {
-    int width = 0;
+    int width = 0; // the drawable, where the overlay goes
     int height = 0;
+    // The 3-D scene's own pixels, upscaled to width x height before the overlay; 0: the drawable's.
+    int sceneWidth = 0;
+    int sceneHeight = 0;
     Mat4 view;
     Mat4 projection;
     Mat4 viewProjection;

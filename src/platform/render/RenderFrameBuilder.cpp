@@ -4,6 +4,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DynamicDrawable.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshChunker.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
 
@@ -16,39 +17,6 @@
 namespace kr {
 
 namespace {
-
-struct Plane {
-    Vec3 normal;
-    float d = 0.0f;
-};
-
-std::array<Plane, 6> frustumPlanes(const Mat4& m) {
-    std::array<Plane, 6> planes;
-    const int rows[6] = {0, 0, 1, 1, 2, 2};
-    const float signs[6] = {1, -1, 1, -1, 1, -1};
-    for (size_t i = 0; i < 6; ++i) {
-        const int r = rows[i];
-        const float s = signs[i];
-        Vec3 n{m.at(3, 0) + s * m.at(r, 0), m.at(3, 1) + s * m.at(r, 1), m.at(3, 2) + s * m.at(r, 2)};
-        float d = m.at(3, 3) + s * m.at(r, 3);
-        const float len = n.length();
-        if (len > 0.0f) {
-            n /= len;
-            d /= len;
-        }
-        planes[i] = {n, d};
-    }
-    return planes;
-}
-
-bool sphereVisible(const std::array<Plane, 6>& planes, const Vec3& center, float radius) {
-    for (const Plane& p : planes) {
-        if (Vec3::dot(p.normal, center) + p.d < -radius) {
-            return false;
-        }
-    }
-    return true;
-}
 
 void fillInstance(MeshInstance& out, const Mat4& model, const Material& material) {
     std::copy(model.m.begin(), model.m.end(), out.model);
@@ -130,7 +98,8 @@ void RenderFrameBuilder::build(Scene& scene, const Camera& camera, const RenderS
 
     blended_.clear();
     scratch_.clear();
-    collectMeshes(scene, frame.viewProjection, frame.view, frame, stats);
+    const ViewCuller culler(frame.viewProjection, frame.view, frame.tanHalfFov, height);
+    collectMeshes(scene, culler, frame, stats);
     collectDynamic(scene, frame.camera, frame.view, stats);
     emitBlended(frame);
 
@@ -142,10 +111,31 @@ void RenderFrameBuilder::build(Scene& scene, const Camera& camera, const RenderS
     }
 }
 
-void RenderFrameBuilder::collectMeshes(Scene& scene, const Mat4& viewProjection, const Mat4& view,
-                                       RenderFrame& frame, RenderStats& stats) {
+const std::vector<MeshPtr>* RenderFrameBuilder::piecesOf(const MeshPtr& mesh) {
+    auto it = pieces_.find(mesh.get());
+    if (it != pieces_.end() && (it->second.source.expired() || it->second.source.lock() != mesh)) {
+        pieces_.erase(it); // a new mesh at a freed address
+        it = pieces_.end();
+    }
+    if (it != pieces_.end() && it->second.version == mesh->version()) {
+        return it->second.meshes.empty() ? nullptr : &it->second.meshes;
+    }
+    if (pieces_.size() > 256) {
+        std::erase_if(pieces_, [](const auto& entry) { return entry.second.source.expired(); });
+    }
+    Pieces& entry = pieces_[mesh.get()];
+    entry.source = mesh;
+    entry.version = mesh->version();
+    entry.meshes.clear();
+    if (MeshChunker::worthSplitting(*mesh, MeshChunker::kDefaultCellSize)) {
+        entry.meshes = MeshChunker::split(*mesh, MeshChunker::kDefaultCellSize);
+    }
+    return entry.meshes.empty() ? nullptr : &entry.meshes;
+}
+
+void RenderFrameBuilder::collectMeshes(Scene& scene, const ViewCuller& culler, RenderFrame& frame,
+                                       RenderStats& stats) {
     static std::unordered_set<const Mesh*> reported;
-    const std::array<Plane, 6> planes = frustumPlanes(viewProjection);
     batchIndex_.clear();
     batchesUsed_ = 0;
     for (MeshRenderer* renderer : scene.findObjectsOfType<MeshRenderer>()) {
@@ -166,46 +156,75 @@ void RenderFrameBuilder::collectMeshes(Scene& scene, const Mat4& viewProjection,
             continue;
         }
         const Mat4 model = renderer->node().localToWorld();
-        const Bounds& bounds = mesh->bounds();
-        const Vec3 center = model.transformPoint(bounds.center());
-        if (!sphereVisible(planes, center, bounds.extents().length() * maxScale(model))) {
-            ++stats.culled;
-            continue;
-        }
-        ++stats.meshRenderers;
-        if (material->transparent) {
-            Blended b;
-            b.command.mesh = mesh;
-            b.command.texture = material->texture;
-            b.command.doubleSided = material->doubleSided;
-            b.command.count = 1;
-            b.command.depth = view.transformPoint(center).z;
-            fillInstance(b.instance, model, *material);
-            blended_.push_back(std::move(b));
-            continue;
-        }
-        const BatchKey key{mesh.get(), material->texture.get(), material->doubleSided};
-        auto [it, added] = batchIndex_.try_emplace(key, batchesUsed_);
-        if (added) {
-            if (batchesUsed_ == batches_.size()) {
-                batches_.emplace_back();
+        const float scale = maxScale(model);
+        // Blended meshes stay whole: their pieces would sort against each other.
+        const std::vector<MeshPtr>* pieces = material->transparent ? nullptr : piecesOf(mesh);
+        const size_t parts = pieces != nullptr ? pieces->size() : 1;
+        bool drawn = false;
+        bool instanceFilled = false;
+        MeshInstance instance{};
+        for (size_t part = 0; part < parts; ++part) {
+            const MeshPtr& piece = pieces != nullptr ? (*pieces)[part] : mesh;
+            const Bounds& bounds = piece->bounds();
+            const Vec3 center = model.transformPoint(bounds.center());
+            const float radius = bounds.extents().length() * scale;
+            const ViewCuller::Verdict verdict = culler.test(center, radius);
+            if (verdict != ViewCuller::Verdict::Visible) {
+                ++(verdict == ViewCuller::Verdict::TooSmall ? stats.tooSmall : stats.culled);
+                continue;
             }
-            Batch& batch = batches_[batchesUsed_++];
-            batch.mesh = mesh;
-            batch.texture = material->texture;
-            batch.doubleSided = material->doubleSided;
-            batch.instances.clear();
+            drawn = true;
+            if (!instanceFilled) {
+                fillInstance(instance, model, *material);
+                instanceFilled = true;
+            }
+            const float depth = culler.depth(center);
+            if (material->transparent) {
+                Blended b;
+                b.command.mesh = piece;
+                b.command.texture = material->texture;
+                b.command.doubleSided = material->doubleSided;
+                b.command.count = 1;
+                b.command.depth = depth;
+                b.instance = instance;
+                blended_.push_back(std::move(b));
+                continue;
+            }
+            const BatchKey key{piece.get(), material->texture.get(), material->doubleSided};
+            auto [it, added] = batchIndex_.try_emplace(key, batchesUsed_);
+            if (added) {
+                if (batchesUsed_ == batches_.size()) {
+                    batches_.emplace_back();
+                }
+                Batch& batch = batches_[batchesUsed_++];
+                batch.mesh = piece;
+                batch.texture = material->texture;
+                batch.doubleSided = material->doubleSided;
+                batch.nearest = depth;
+                batch.instances.clear();
+            }
+            Batch& batch = batches_[it->second];
+            batch.nearest = std::min(batch.nearest, depth);
+            batch.instances.push_back(instance);
         }
-        Batch& batch = batches_[it->second];
-        batch.instances.emplace_back();
-        fillInstance(batch.instances.back(), model, *material);
+        if (drawn) {
+            ++stats.meshRenderers;
+        }
     }
+    // Nearest first: what the near batches cover fails the depth test before it is shaded.
+    order_.resize(batchesUsed_);
     for (size_t i = 0; i < batchesUsed_; ++i) {
+        order_[i] = i;
+    }
+    std::stable_sort(order_.begin(), order_.end(),
+                     [this](size_t a, size_t b) { return batches_[a].nearest < batches_[b].nearest; });
+    for (const size_t i : order_) {
         Batch& batch = batches_[i];
         DrawCommand command;
         command.mesh = batch.mesh;
         command.texture = batch.texture;
         command.doubleSided = batch.doubleSided;
+        command.depth = batch.nearest;
         command.first = static_cast<uint32_t>(frame.instances.size());
         command.count = static_cast<uint32_t>(batch.instances.size());
         frame.instances.insert(frame.instances.end(), batch.instances.begin(), batch.instances.end());

@@ -3,6 +3,9 @@
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderStats.h"
+#include "platform/render/ViewCuller.h"
+
+#include <memory>
 
 #include <unordered_map>
 #include <vector>
@@ -12,8 +15,10 @@ namespace kr {
 class Camera;
 class Scene;
 
-// Gathers what a camera sees into a RenderFrame: culls mesh renderers against the view, groups
-// opaque ones into instanced batches, sorts the blended ones back to front and builds the
+// Gathers what a camera sees into a RenderFrame: culls mesh renderers against the view and drops
+// those too small to see, cuts level-sized meshes into pieces so that only the pieces in view are
+// drawn, groups opaque ones into instanced batches drawn nearest first (so the depth test spares
+// the rasteriser what they hide), sorts the blended ones back to front and builds the
 // camera-facing geometry. Keeps its buffers between frames to avoid reallocating.
 class RenderFrameBuilder {
 public:
@@ -34,7 +39,14 @@ private:
         MeshPtr mesh;
         TexturePtr texture;
         bool doubleSided = false;
+        float nearest = 0.0f;
         std::vector<MeshInstance> instances;
+    };
+    // A large mesh's pieces, kept while the mesh lives and is unchanged.
+    struct Pieces {
+        std::weak_ptr<const Mesh> source;
+        uint64_t version = 0;
+        std::vector<MeshPtr> meshes;
     };
     struct Blended {
         DrawCommand command;
@@ -43,8 +55,8 @@ private:
         size_t vertexCount = 0;
     };
 
-    void collectMeshes(Scene& scene, const Mat4& viewProjection, const Mat4& view, RenderFrame& frame,
-                       RenderStats& stats);
+    void collectMeshes(Scene& scene, const ViewCuller& culler, RenderFrame& frame, RenderStats& stats);
+    const std::vector<MeshPtr>* piecesOf(const MeshPtr& mesh);
     void collectDynamic(Scene& scene, const ViewBasis& basis, const Mat4& view, RenderStats& stats);
     void emitBlended(RenderFrame& frame);
 
@@ -53,6 +65,8 @@ private:
     size_t batchesUsed_ = 0;
     std::vector<Blended> blended_;
     std::vector<DynamicVertex> scratch_;
+    std::unordered_map<const Mesh*, Pieces> pieces_;
+    std::vector<size_t> order_;
 };
 
 } // namespace kr

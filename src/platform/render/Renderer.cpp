@@ -4,6 +4,7 @@
 #include "platform/scene/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kr {
 
@@ -14,6 +15,34 @@ Renderer::~Renderer() = default;
 void Renderer::setOutputSize(int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
+}
+
+void Renderer::setRenderScale(float scale) {
+    renderScale_ = std::isnan(scale) ? 1.0f : std::clamp(scale, kMinRenderScale, 1.0f);
+}
+
+void Renderer::enableAdaptiveQuality(const QualityTier::Settings& settings) {
+    quality_ = QualityTier(settings);
+    adaptive_ = true;
+    setRenderScale(quality_.renderScale());
+}
+
+void Renderer::disableAdaptiveQuality() {
+    adaptive_ = false;
+}
+
+void Renderer::reportFrameTime(double milliseconds) {
+    if (adaptive_ && quality_.addFrame(milliseconds)) {
+        setRenderScale(quality_.renderScale());
+    }
+}
+
+int Renderer::sceneWidth() const {
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(width_) * renderScale_)));
+}
+
+int Renderer::sceneHeight() const {
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(height_) * renderScale_)));
 }
 
 void Renderer::setOverlay(Overlay overlay) {
@@ -50,7 +79,10 @@ void Renderer::render(Scene& scene) {
         return;
     }
     builder_.build(scene, *camera, settings_, width_, height_, frame_, stats_);
+    frame_.sceneWidth = sceneWidth();
+    frame_.sceneHeight = sceneHeight();
     drawOverlays();
+    stats_.overlayDrawCalls = static_cast<int>(frame_.overlay.size());
     stats_.drawCalls = backend_->draw(frame_);
 }
 

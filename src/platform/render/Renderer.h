@@ -2,6 +2,7 @@
 
 #include "platform/core/LayerList.h"
 #include "platform/render/Image.h"
+#include "platform/render/QualityTier.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderFrameBuilder.h"
 #include "platform/render/RenderSettings.h"
@@ -41,6 +42,25 @@ public:
     int outputWidth() const { return width_; }
     int outputHeight() const { return height_; }
 
+    // The 3-D scene's pixels per drawable pixel along each axis, in [kMinRenderScale, 1]: below 1 the
+    // scene is drawn smaller and stretched to the drawable, while the overlay (the UI) stays at the
+    // drawable's full size. Values outside the range are clamped; a non-number counts as 1.
+    void setRenderScale(float scale);
+    float renderScale() const { return renderScale_; }
+    static constexpr float kMinRenderScale = 0.25f;
+    // The scene's size in pixels at the current scale.
+    int sceneWidth() const;
+    int sceneHeight() const;
+
+    // Lets measured frame times choose the render scale (see QualityTier): from then on every
+    // reportFrameTime() may move it, and setRenderScale() is overridden at the next change of tier.
+    void enableAdaptiveQuality(const QualityTier::Settings& settings = {});
+    void disableAdaptiveQuality();
+    bool adaptiveQuality() const { return adaptive_; }
+    const QualityTier& qualityTier() const { return quality_; }
+    // What the last whole frame took, by the clock of whoever runs the frames.
+    void reportFrameTime(double milliseconds);
+
     // A disabled renderer draws nothing at all (a minimised window, for example).
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool enabled() const { return enabled_; }
@@ -77,6 +97,9 @@ private:
     LayerHandle sceneOverlay_;
     int width_ = 540;
     int height_ = 960;
+    float renderScale_ = 1.0f;
+    QualityTier quality_;
+    bool adaptive_ = false;
     bool enabled_ = true;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/ui/UiBatcher.h"
 
 #include "platform/render/RenderFrame.h"
+#include "platform/ui/UiAtlas.h"
 #include "platform/ui/UiCanvas.h"
 
 #include <algorithm>
@@ -8,8 +9,12 @@
 namespace kr {
 namespace {
 
-void appendQuad(RenderFrame& frame, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color,
-                const TexturePtr& texture) {
+void appendQuad(RenderFrame& frame, Vec2 min, Vec2 max, Vec2 pictureUvMin, Vec2 pictureUvMax, Color color,
+                const TexturePtr& picture) {
+    const UiAtlas::Region region = UiAtlas::shared().find(picture);
+    const TexturePtr& texture = region.texture;
+    const Vec2 uvMin = region.map(pictureUvMin);
+    const Vec2 uvMax = region.map(pictureUvMax);
     const auto first = static_cast<uint32_t>(frame.overlayVertices.size());
     const DynamicVertex corners[4] = {{{min.x, min.y, 0.0f}, uvMin, color},
                                       {{max.x, min.y, 0.0f}, {uvMax.x, uvMin.y}, color},

@@ -11,6 +11,7 @@
 #include "platform/render/sandbox/RenderShowcase.h"
 #include "platform/scene/Scene.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -318,6 +319,58 @@ TEST_P(GlRendererTest, ShowcaseStaysWithinTheDrawCallBudget) {
     EXPECT_GT(stats.meshRenderers, 5);
     EXPECT_GT(stats.dynamicDrawables, 3);
     EXPECT_LT(stats.drawCalls, 150);
+}
+
+TEST_P(GlRendererTest, LowerRenderScaleSoftensTheSceneButNotTheOverlay) {
+    addCamera();
+    addBox({0, 0, 4}, unlit(kRed));
+    // A line one pixel wide down column 10, drawn by the overlay.
+    renderer().addOverlay(Renderer::kSceneOverlayLayer, [](RenderFrame& frame) {
+        const Color white = Color::white();
+        const DynamicVertex a{{10, 0, 0}, {}, white}, b{{11, 0, 0}, {}, white},
+            c{{11, static_cast<float>(kHeight), 0}, {}, white},
+            d{{10, static_cast<float>(kHeight), 0}, {}, white};
+        for (const DynamicVertex& v : {a, b, c, a, c, d}) {
+            frame.overlayVertices.push_back(v);
+        }
+        DrawCommand command;
+        command.count = 6;
+        frame.overlay.push_back(command);
+    });
+    // Pixels along the middle row that are neither the clear colour nor the box: the upscaled
+    // scene's soft edges.
+    const auto blendedEdgePixels = [](const Image& image) {
+        int count = 0;
+        for (int x = 20; x < kWidth; ++x) {
+            const Color p = image.pixel(x, kHeight / 2);
+            count += !colorNear(p, kClear, 0.03f) && !colorNear(p, kRed, 0.03f) ? 1 : 0;
+        }
+        return count;
+    };
+    for (const float scale : {1.0f, 0.25f}) {
+        renderer().setRenderScale(scale);
+        const Image image = renderFrame();
+        ASSERT_EQ(image.width, kWidth);
+        ASSERT_EQ(image.height, kHeight);
+        for (const int y : {0, kHeight / 2, kHeight - 1}) {
+            EXPECT_TRUE(colorNear(image.pixel(10, y), Color::white())) << "scale " << scale << " row " << y;
+            EXPECT_FALSE(colorNear(image.pixel(9, y), Color::white(), 0.2f))
+                << "scale " << scale << " row " << y;
+            EXPECT_FALSE(colorNear(image.pixel(11, y), Color::white(), 0.2f))
+                << "scale " << scale << " row " << y;
+        }
+        EXPECT_TRUE(colorNear(centre(image), kRed)) << scale;
+        if (scale == 1.0f) {
+            EXPECT_EQ(blendedEdgePixels(image), 0);
+        } else {
+            EXPECT_GE(blendedEdgePixels(image), 2) << "the scene was drawn at full size";
+        }
+    }
+    for (const auto& [asked, kept] :
+         {std::pair{0.0f, Renderer::kMinRenderScale}, {2.0f, 1.0f}, {NAN, 1.0f}}) {
+        renderer().setRenderScale(asked);
+        EXPECT_EQ(renderer().renderScale(), kept) << asked;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, GlRendererTest, ::testing::Values(GlApi::Desktop, GlApi::Es),

@@ -1,9 +1,14 @@
 #include "platform/render/RenderFrame.h"
 #include "platform/render/TextureBuilder.h"
+#include "platform/ui/UiAtlas.h"
 #include "platform/ui/UiBatcher.h"
 #include "platform/ui/UiCanvas.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace kr {
 namespace {
@@ -32,7 +37,7 @@ TEST(UiDrawTest, NeighbouringQuadsOfOneTextureShareADrawAndHiddenRectsDrawNothin
     RenderFrame frame;
     UiBatcher::append(canvas, frame);
     ASSERT_EQ(frame.overlay.size(), 3u); // three plain images, the label's glyphs, the last image
-    EXPECT_EQ(frame.overlay[0].texture, nullptr);
+    EXPECT_EQ(frame.overlay[0].texture, UiAtlas::shared().texture());
     EXPECT_EQ(frame.overlay[0].count, 18u);
     ASSERT_NE(frame.overlay[1].texture, nullptr);
     EXPECT_EQ(frame.overlay[1].count, 18u); // G, o, !
@@ -74,7 +79,7 @@ TEST(UiDrawTest, AnInlinePictureIsASquareOfItsRunsSizeInTheLine) {
     UiBatcher::append(canvas, frame);
     ASSERT_EQ(frame.overlay.size(), 2u);
     const DrawCommand& coin = frame.overlay[1];
-    EXPECT_EQ(coin.texture, label.sprites[0]);
+    EXPECT_EQ(coin.texture, UiAtlas::shared().texture());
     ASSERT_EQ(coin.count, 6u);
     Vec2 min{1e9f, 1e9f};
     Vec2 max{-1e9f, -1e9f};
@@ -93,6 +98,63 @@ TEST(UiDrawTest, AnInlinePictureIsASquareOfItsRunsSizeInTheLine) {
     EXPECT_GE(min.x, digitsRight - 1.0f);
     EXPECT_GT(min.x, 270.0f - 40.0f);
     EXPECT_LT(max.x, 270.0f + 40.0f);
+}
+
+TexturePtr picture(int width, int height, TextureFilter filter = TextureFilter::Linear) {
+    return std::make_shared<Texture>(Image(width, height), filter, TextureWrap::Clamp);
+}
+
+TEST(UiDrawTest, SmallPicturesAndPlainQuadsShareTheAtlasInOneDraw) {
+    UiCanvas canvas;
+    canvas.setWindowSize(1080, 1920);
+    const std::vector<TexturePtr> small = {picture(16, 16), picture(64, 32), picture(200, 120)};
+    const TexturePtr large = picture(900, 300); // wider than a shelf takes
+    const TexturePtr pixelArt = picture(8, 8, TextureFilter::Nearest);
+    float x = -500.0f;
+    const auto add = [&](const TexturePtr& texture) {
+        image(canvas.root(), {x += 60.0f, 0}, {50, 50}, Color::white()).image().texture = texture;
+    };
+    add(nullptr);
+    for (const TexturePtr& t : small) {
+        add(t);
+        add(nullptr);
+    }
+    add(large);
+    add(pixelArt);
+    add(small[0]);
+
+    RenderFrame frame;
+    UiBatcher::append(canvas, frame);
+    const TexturePtr& atlas = UiAtlas::shared().texture();
+    ASSERT_EQ(frame.overlay.size(), 4u);
+    EXPECT_EQ(frame.overlay[0].texture, atlas);
+    EXPECT_EQ(frame.overlay[0].count, 7u * 6u) << "the plain quads and the small pictures";
+    EXPECT_EQ(frame.overlay[1].texture, large);
+    EXPECT_EQ(frame.overlay[2].texture, pixelArt);
+    EXPECT_EQ(frame.overlay[3].texture, atlas);
+
+    // Each small picture's quad samples its own part of the atlas, as large as the picture.
+    struct Box {
+        Vec2 min{1e9f, 1e9f}, max{-1e9f, -1e9f};
+    };
+    std::vector<Box> boxes;
+    for (size_t quad = 1; quad < 7; quad += 2) {
+        Box b;
+        for (size_t i = quad * 6; i < quad * 6 + 6; ++i) {
+            const Vec2 uv = frame.overlayVertices[i].uv;
+            b.min = {std::min(b.min.x, uv.x), std::min(b.min.y, uv.y)};
+            b.max = {std::max(b.max.x, uv.x), std::max(b.max.y, uv.y)};
+        }
+        const TexturePtr& t = small[quad / 2];
+        EXPECT_NEAR((b.max.x - b.min.x) * UiAtlas::kDefaultSize, static_cast<float>(t->width()), 1e-2f);
+        EXPECT_NEAR((b.max.y - b.min.y) * UiAtlas::kDefaultSize, static_cast<float>(t->height()), 1e-2f);
+        for (const Box& other : boxes) {
+            const bool apart = b.max.x <= other.min.x || other.max.x <= b.min.x || b.max.y <= other.min.y ||
+                               other.max.y <= b.min.y;
+            EXPECT_TRUE(apart) << "two pictures share atlas texels";
+        }
+        boxes.push_back(b);
+    }
 }
 
 // Letters take the label's colour; an emoji keeps its own (white vertices), faded with the label.

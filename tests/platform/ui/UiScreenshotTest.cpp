@@ -1,3 +1,4 @@
+#include "../render/ColorMatchers.h"
 #include "../render/OffscreenGl.h"
 
 #include "platform/render/Camera.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/UiCanvas.h"
 
 #include <cstdlib>
+#include <memory>
 
 namespace kr::test {
 namespace {
@@ -92,6 +94,45 @@ TEST_P(UiScreenshotTest, TheUiCoversTheSceneInFrontOfTheCamera) {
     EXPECT_GT(middle.g, 0.8f);
     EXPECT_LT(middle.r, 0.2f);
     EXPECT_GT(image.pixel(48, 50).r, 0.8f) << "the box around the badge";
+}
+
+// Pictures drawn from the shared atlas come out as their own pixels, the right way up, and an edited
+// picture shows its new pixels.
+TEST_P(UiScreenshotTest, AtlasPicturesKeepTheirPixelsAndFollowEdits) {
+    const Color red(0.9f, 0.1f, 0.1f), blue(0.1f, 0.2f, 0.9f), green(0.1f, 0.9f, 0.2f);
+    // Red over blue (image rows run top-down).
+    Image halves(8, 8);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            halves.setPixel(x, y, y < 4 ? red : blue);
+        }
+    }
+    const auto split = std::make_shared<Texture>(halves, TextureFilter::Linear, TextureWrap::Clamp);
+    const auto solid = std::make_shared<Texture>(Image(4, 4, green), TextureFilter::Linear, TextureWrap::Clamp);
+    UiCanvas canvas; // 96x128 window: 0.0889 pixels per canvas unit
+    canvas.attach(renderer());
+    const auto add = [&](float x, const TexturePtr& texture) {
+        UiRect& rect = canvas.root().addChild("picture");
+        rect.anchoredPosition = {x, 0};
+        rect.sizeDelta = {360, 720}; // 32x64 pixels
+        rect.image().texture = texture;
+    };
+    add(-270.0f, split);
+    add(270.0f, solid);
+
+    Image image = renderFrame();
+    EXPECT_EQ(renderer().stats().drawCalls, 1);
+    // The left picture spans x 8..40, y 32..96 (top row first).
+    EXPECT_TRUE(colorNear(image.average(16, 40, 16, 16), red, 0.03f));
+    EXPECT_TRUE(colorNear(image.average(16, 72, 16, 16), blue, 0.03f));
+    EXPECT_TRUE(colorNear(image.average(64, 48, 16, 32), green, 0.03f));
+    // Its edges sample the picture's own border, not a neighbour in the atlas.
+    EXPECT_TRUE(colorNear(image.pixel(8, 33), red, 0.03f));
+    EXPECT_TRUE(colorNear(image.pixel(39, 95), blue, 0.03f));
+
+    solid->editImage() = Image(4, 4, red);
+    image = renderFrame();
+    EXPECT_TRUE(colorNear(image.average(64, 48, 16, 32), red, 0.03f));
 }
 
 INSTANTIATE_TEST_SUITE_P(Contexts, UiScreenshotTest, ::testing::Values(GlApi::Desktop, GlApi::Es),
