@@ -12,6 +12,9 @@
 namespace kr {
 namespace {
 
+// Units: the two ends of the axis this close to the same height over a face count as lying level on it.
+constexpr btScalar kLevel = 1e-4f;
+
 // The point of triangle abc nearest to p (by regions of the triangle's vertices, edges and face).
 btVector3 nearestOnTriangle(const btVector3& p, const btVector3& a, const btVector3& b, const btVector3& c) {
     const btVector3 ab = b - a;
@@ -175,6 +178,37 @@ void CapsuleTriangleAlgorithm::processCollision(const btCollisionObjectWrapper* 
         btVector3 onEdge;
         nearestOfSegments(p, q, *corners[e], *corners[(e + 1) % 3], onAxis, onEdge);
         consider(onAxis, onEdge);
+    }
+
+    // Lying level on the face, the capsule touches it along a stretch of its axis, not at one point:
+    // GJK stops somewhere inside that stretch, so the points of two triangles under one kart lie apart
+    // and the manifold keeps both. The middle of the stretch does the same; an end of the axis would
+    // put both triangles' points at that end, where the manifold takes them for one.
+    const btVector3 unitNormal = n / btSqrt(n.length2());
+    const btScalar heightP = unitNormal.dot(p - a);
+    const btScalar heightQ = unitNormal.dot(q - a);
+    if (btFabs(heightP - heightQ) <= kLevel && btFabs(btSqrt(best) - btFabs(heightP)) <= kLevel) {
+        btScalar from = 0;
+        btScalar to = 1;
+        for (int e = 0; e < 3 && from <= to; ++e) {
+            const btVector3& start = *corners[e];
+            const btVector3 inward = unitNormal.cross(*corners[(e + 1) % 3] - start);
+            const btScalar fp = inward.dot(p - start);
+            const btScalar fq = inward.dot(q - start);
+            if (fp < 0 && fq < 0) {
+                from = 1;
+                to = 0;
+            } else if (fp < 0) {
+                from = btMax(from, fp / (fp - fq));
+            } else if (fq < 0) {
+                to = btMin(to, fp / (fp - fq));
+            }
+        }
+        if (from <= to) {
+            bestOnAxis = p + (q - p) * ((from + to) * 0.5f);
+            bestOnTriangle = bestOnAxis - unitNormal * unitNormal.dot(bestOnAxis - a);
+            best = (bestOnAxis - bestOnTriangle).length2();
+        }
     }
 
     const btScalar radius = capsule->getRadius();

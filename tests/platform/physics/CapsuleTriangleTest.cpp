@@ -112,7 +112,11 @@ TEST(CapsuleTriangleTest, ContactsAreTheOnesGjkFinds) {
                                  << point.normal.z() << ", distance " << point.distance;
         }
     }
-    EXPECT_FALSE(contacts(cases[0].placement, true).empty());
+    // Lying level across both triangles of the flat half, the capsule keeps a point on each, apart,
+    // as GJK's do: not two at one end of its axis, which the manifold would take for one.
+    const std::vector<Point> level2 = contacts(cases[0].placement, true);
+    ASSERT_EQ(level2.size(), 2u);
+    EXPECT_GT((level2[0].onMesh - level2[1].onMesh).length(), 0.1f);
     EXPECT_TRUE(contacts(cases[7].placement, true).empty());
 }
 
