@@ -5,7 +5,8 @@
 //   race_hashes [--seeds 1-10] [--levels 0,1,2,3] [--stage 0] [--opponents N] [--jobs 4]
 //
 // Each line: level, stage, seed, the report's state hash, the result for the player, the knock-outs,
-// the kart-races with a frame off the surface and those frames summed. Each race runs in a forked
+// the kart-races with a frame off the surface and those frames summed, then a line for each kart
+// that left the surface: where it first did and how high it ever rose. Each race runs in a forked
 // process of its own: the game keeps process-wide state (the generator, the store, the stage counter).
 #include "content/karts/HeadlessRace.h"
 #include "content/karts/KartContent.h"
@@ -105,6 +106,17 @@ std::string runRace(const TrackContent& track, const KartContent& karts, const O
             options.stage, static_cast<unsigned long long>(seed), report.stateHashHex().c_str(),
             report.result.c_str(), report.knockOuts.size(), kartsOff, report.ranking.size(), offFrames);
         line = text;
+        // Where each kart that left the surface first did, and how high it ever rose.
+        for (const RaceReport::Kart& kart : report.ranking) {
+            if (kart.offSurfaceFrames > 0) {
+                std::snprintf(text, sizeof(text),
+                              "\n  %s: %d frames, first at %.1f %% lateral %.2f height %.2f, highest %.2f%s",
+                              kart.name.c_str(), kart.offSurfaceFrames, kart.firstOffSurfacePercent,
+                              kart.firstOffSurfaceLateral, kart.firstOffSurfaceHeight,
+                              kart.maxHeightAboveTrack, kart.knockedOut ? ", knocked out" : "");
+                line += text;
+            }
+        }
     }
     DataFolder::set({});
     std::error_code ignored;
