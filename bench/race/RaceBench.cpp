@@ -107,6 +107,64 @@ void WholeRace(benchmark::State& state) {
 
 BENCHMARK(WholeRace)->Name("Level")->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The same race with a crowd: the player against 95 opponents instead of 5, on level 0 (argument:
+// opponents). Reports the mean racing frame and how many karts ever left the surface; the frame's
+// cost over the six-kart race's is the figure to watch (16 times the karts should cost at most 16
+// times as much).
+void Crowd(benchmark::State& state) {
+    const Content& c = content();
+    if (!c.ok) {
+        state.SkipWithError("the assets did not load");
+        return;
+    }
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "kartrace-race-bench-crowd";
+    for (auto _ : state) {
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        HeadlessRace::startFresh(data);
+        auto engine = std::make_unique<Engine>();
+        HeadlessRace::Options options;
+        options.seed = 42;
+        options.opponentCount = static_cast<int>(state.range(0));
+        HeadlessRace::load(*engine, *c.track, c.karts, options);
+        RaceMonitor monitor(*engine, options.monitor);
+        Input::of(*engine).setSource(std::make_shared<BotDriver>());
+        double total = 0.0;
+        uint64_t frames = 0;
+        bool started = false;
+        for (uint64_t frame = 0; !monitor.finished() && frame < 60 * 300; ++frame) {
+            const auto begin = std::chrono::steady_clock::now();
+            engine->runFrame(1.0 / 60.0);
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+            GameState* game = GameState::Instance();
+            if (!started && game != nullptr && game->begun()) {
+                started = true;
+                game->StartGame();
+            }
+            monitor.afterFrame();
+            if (monitor.released()) {
+                total += seconds;
+                ++frames;
+            }
+        }
+        const RaceReport report = monitor.report();
+        int off = 0;
+        for (const RaceReport::Kart& kart : report.ranking) {
+            off += kart.offSurfaceFrames > 0 ? 1 : 0;
+        }
+        state.counters["karts"] = static_cast<double>(report.ranking.size());
+        state.counters["karts_off_surface"] = static_cast<double>(off);
+        state.counters["race_frames"] = static_cast<double>(frames);
+        state.counters["frame_mean_us"] = total / static_cast<double>(frames) * 1e6;
+        engine.reset();
+    }
+    DataFolder::set({});
+    std::filesystem::remove_all(data);
+}
+
+BENCHMARK(Crowd)->Arg(5)->Arg(95)->Iterations(1)->Unit(benchmark::kSecond);
+
 } // namespace
 } // namespace kr
 

@@ -79,23 +79,39 @@ void Cart::onBegin() {
 }
 
 void Cart::onPhysicsStep() {
+    const Vec3 touched = groundNormal_;
+    groundNormal_ = Vec3::zero();
     if (isActive) {
-        alignBaseToGround();
+        alignBaseToGround(touched);
     }
     if (cartVisuals && body) {
         cartVisuals->node().setPosition(body->position() + visualsOffset);
     }
 }
 
-void Cart::alignBaseToGround() {
+void Cart::noteGround(const Contact& contact) {
+    // Steeper than this is a wall or the side of a kart alongside, not ground to stand the kart on.
+    constexpr float kLeastGroundUp = 0.5f;
+    for (const ContactPoint& point : contact.points) {
+        if (point.normal.y > kLeastGroundUp && point.normal.y > groundNormal_.y) {
+            groundNormal_ = point.normal;
+        }
+    }
+}
+
+void Cart::alignBaseToGround(const Vec3& touched) {
     SceneNode* base = nodeOf(cartBase);
     if (base == nullptr || !body) {
         return;
     }
-    Vec3 normal;
-    if (const auto hit = PhysicsWorld::of(engine()).raycast(body->position(), Vec3::down(),
-                                                            kGroundProbeLength, PhysicsLayers::All)) {
-        normal = hit->normal;
+    // A kart on the ground already knows the ground's normal from its contacts; the ray, which costs
+    // more than the rest of the kart's step, is only for one that touches nothing.
+    Vec3 normal = touched;
+    if (normal.y <= 0.0f) {
+        if (const auto hit = PhysicsWorld::of(engine()).raycast(body->position(), Vec3::down(),
+                                                                kGroundProbeLength, PhysicsLayers::All)) {
+            normal = hit->normal;
+        }
     }
     const Vec3 blended = Vec3::lerp(base->up(), normal, time().frameSeconds() * kGroundAlignRate);
     // A miss blends toward zero, which shortens the up vector without turning it: the tilt stays.

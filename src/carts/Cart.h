@@ -2,6 +2,7 @@
 
 #include "platform/math/Curve.h"
 #include "platform/math/Vec3.h"
+#include "platform/physics/Contact.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/TaskHandle.h"
@@ -81,6 +82,8 @@ public:
     void onBegin() override;
     void onPhysicsStep() override;
     void onFrame() override;
+    void onContactEnter(const Contact& contact) override { noteGround(contact); }
+    void onContactStay(const Contact& contact) override { noteGround(contact); }
 
     // The controller on the same object, looked up on first use.
     CartController* cartController() const;
@@ -117,7 +120,11 @@ private:
     FrameTask ApplyFeverBoost(float strengthMultiplier, float duration);
     FrameTask RocketHit();
     FrameTask GliderToggle(bool active);
-    void alignBaseToGround();
+    // Tilts the base toward the ground's normal: the most upward one the kart's contacts reported in
+    // the last step (`touched`), or, with none (in the air, or kinematic and pushed by nothing), the
+    // normal a ray finds within kGroundProbeLength below the body.
+    void alignBaseToGround(const Vec3& touched);
+    void noteGround(const Contact& contact);
     void applyFriction();
     // The vertical speed gravity leaves the kart with this step: the body's own, except that a kart
     // standing on the track rises no faster than the surface under it asks for `horizontal`.
@@ -135,6 +142,7 @@ private:
     TweenHandle m_FlattenScaleTween;
     mutable Ref<CartController> _cartController;
     int feverBoostCount_ = 0;
+    Vec3 groundNormal_; // of the last step's contacts, zero when none faced up
 };
 
 } // namespace kr

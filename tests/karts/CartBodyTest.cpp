@@ -5,6 +5,7 @@
 #include "platform/math/Quat.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
+#include "platform/physics/DebugDraw.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "track/CollisionEvent.h"
@@ -293,6 +294,41 @@ TEST_F(CartBodyTest, BaseTiltsTowardTheGroundAtEightPerSecondKeepsTheHeadingAndH
     cart.SetPosition({0.0f, 60.0f, 100.0f}); // nothing within reach below
     runFrames(10);
     EXPECT_NEAR(Vec3::angle(base.up(), slope), 0.0f, 0.1f);
+}
+
+TEST_F(CartBodyTest, AKartStandingOnASlopeTiltsItsBaseToTheSlopeItTouches) {
+    Cart& cart = drivenKart();
+    // A wide slab tilted 15 degrees about z, and a wall across it that the kart leans on: the wall's
+    // contact must not tip the base over.
+    SceneObject& ramp = scene().createObject("Ramp");
+    ramp.setLayer(PhysicsLayers::Track);
+    ramp.node().setPositionAndRotation({0.0f, 0.0f, 100.0f}, Quat::angleAxis(15.0f, Vec3::forward()));
+    ramp.addComponent<BoxCollider>(Vec3(40.0f, 1.0f, 40.0f));
+    SceneObject& wall = scene().createObject("Wall");
+    wall.setLayer(PhysicsLayers::Track);
+    wall.node().setPosition({0.0f, 2.0f, 102.0f});
+    wall.addComponent<BoxCollider>(Vec3(40.0f, 4.0f, 1.0f));
+    const Vec3 slope = ramp.node().up();
+    cart.SetPosition(Vec3(0.0f, 0.5f + 0.5f / std::cos(15.0f * mathf::kDegToRad), 100.0f));
+    cart.body->setVelocity({0.0f, 0.0f, 3.0f});
+    runFrames(60);
+    SceneNode& base = cart.cartBase->node();
+    EXPECT_NEAR(Vec3::angle(base.up(), slope), 0.0f, 0.5f);
+
+    // The contacts said where the ground is, so no ground ray was cast from the kart's centre.
+    DebugDraw rays;
+    PhysicsWorld::of(engine()).setDebugDraw(&rays);
+    for (int frame = 0; frame < 10; ++frame) {
+        const Vec3 origin = cart.body->position();
+        rays.clear();
+        runFrames(1);
+        for (const DebugDraw::Line& line : rays.lines()) {
+            EXPECT_GT((line.from - origin).length(), 1e-3f)
+                << "a ray from the kart's centre in frame " << frame;
+        }
+    }
+    PhysicsWorld::of(engine()).setDebugDraw(nullptr);
+    EXPECT_NEAR(Vec3::angle(base.up(), slope), 0.0f, 0.5f);
 }
 
 TEST_F(CartBodyTest, GrowingAgainCompletesTheRunningGrowthFirst) {

@@ -55,6 +55,11 @@ PhysicsDispatcher::PhysicsDispatcher(btCollisionConfiguration* configuration)
 BulletWorld::BulletWorld()
     : dispatcher_(&configuration_), world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
+    // Karts' capsules on the track's triangles in closed form instead of by GJK.
+    capsuleTriangle_.fallback =
+        configuration_.getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE);
+    dispatcher_.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE,
+                                            &capsuleTriangle_);
     // Refreshing every static AABB each step moves them all back into the broadphase's dynamic tree and
     // costs more than the rest of the step; the physics world updates the ones that move.
     world_.setForceUpdateAllAabbs(false);

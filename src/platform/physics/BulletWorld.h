@@ -3,6 +3,8 @@
 // The Bullet objects behind PhysicsWorld, in the order they must be built and torn down. Internal to
 // the physics library.
 
+#include "platform/physics/CapsuleTriangleAlgorithm.h"
+
 #include <btBulletDynamicsCommon.h>
 
 namespace kr {
@@ -39,6 +41,7 @@ public:
 
 private:
     btDefaultCollisionConfiguration configuration_;
+    CapsuleTriangleAlgorithm::CreateFunc capsuleTriangle_;
     PhysicsDispatcher dispatcher_;
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/physics/ColliderMath.h"
+#include "platform/physics/MeshEdgeInfo.h"
 #include "platform/scene/SceneObject.h"
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
@@ -30,8 +31,13 @@ class OwningMeshShape final : public btBvhTriangleMeshShape {
 public:
     explicit OwningMeshShape(std::unique_ptr<MeshStorage> storage)
         : btBvhTriangleMeshShape(&storage->array, true, true), storage_(std::move(storage)) {
-        // Edge angles for btAdjustInternalEdgeContacts, called from the world's contact-added hook.
-        btGenerateInternalEdgeInfo(this, &edgeInfo_);
+        // Edge angles for btAdjustInternalEdgeContacts, called from the world's contact-added hook:
+        // from the index buffer where it can say, by Bullet's neighbour search where it cannot.
+        if (MeshEdgeInfo::build(storage_->vertices, storage_->indices, edgeInfo_)) {
+            setTriangleInfoMap(&edgeInfo_);
+        } else {
+            btGenerateInternalEdgeInfo(this, &edgeInfo_);
+        }
     }
 
 private:

@@ -4,8 +4,51 @@
 
 namespace kr {
 
+namespace {
+
+constexpr size_t kFirstIndexSize = 64; // a power of two
+
+} // namespace
+
+void PairTracker::beginStep() {
+    found_.clear();
+    std::fill(index_.begin(), index_.end(), 0u);
+}
+
+size_t PairTracker::slotOf(uint64_t idA, uint64_t idB) const {
+    uint64_t h = idA * 0x9E3779B97F4A7C15ull ^ (idB + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 29;
+    return static_cast<size_t>(h) & (index_.size() - 1);
+}
+
+void PairTracker::insertIndex(size_t index) {
+    const ColliderPair& pair = found_[index];
+    for (size_t slot = slotOf(pair.idA, pair.idB);; slot = (slot + 1) & (index_.size() - 1)) {
+        if (index_[slot] == 0) {
+            index_[slot] = static_cast<uint32_t>(index + 1);
+            return;
+        }
+    }
+}
+
+void PairTracker::add(const ColliderPair& pair) {
+    found_.push_back(pair);
+    if (found_.size() * 2 > index_.size()) {
+        index_.assign(std::max(kFirstIndexSize, index_.size() * 2), 0u);
+        for (size_t i = 0; i < found_.size(); ++i) {
+            insertIndex(i);
+        }
+    } else {
+        insertIndex(found_.size() - 1);
+    }
+}
+
 ColliderPair* PairTracker::findThisStep(uint64_t idA, uint64_t idB) {
-    for (ColliderPair& p : found_) {
+    if (index_.empty()) {
+        return nullptr;
+    }
+    for (size_t slot = slotOf(idA, idB); index_[slot] != 0; slot = (slot + 1) & (index_.size() - 1)) {
+        ColliderPair& p = found_[index_[slot] - 1];
         if (p.idA == idA && p.idB == idB) {
             return &p;
         }

@@ -11,11 +11,12 @@ namespace kr {
 // the previous step. Vectors are reused, so a steady scene does not allocate.
 class PairTracker {
 public:
-    void beginStep() { found_.clear(); }
+    void beginStep();
     // Pairs must be canonical (see ColliderPair) and each found at most once per step.
-    void add(const ColliderPair& pair) { found_.push_back(pair); }
+    void add(const ColliderPair& pair);
     const std::vector<ColliderPair>& found() const { return found_; }
-    // Linear search among this step's finds, for finders that merge several hits into one pair.
+    // This step's find of the pair, for finders that merge several hits into one pair; null when none.
+    // Asked between beginStep and finishStep; the pointer holds until the next add.
     ColliderPair* findThisStep(uint64_t idA, uint64_t idB);
 
     void finishStep();
@@ -29,7 +30,14 @@ public:
     size_t knownCount() const { return known_.size(); }
 
 private:
+    // Open addressing over found_: slot i holds an index into found_ plus one, 0 when empty. Kept at
+    // most half full; a crowd of karts finds thousands of pairs a step, which a linear search walked
+    // once per contact point.
+    void insertIndex(size_t index);
+    size_t slotOf(uint64_t idA, uint64_t idB) const;
+
     std::vector<ColliderPair> found_;
+    std::vector<uint32_t> index_;
     std::vector<ColliderPair> known_;
     std::vector<ColliderPair> entered_;
     std::vector<ColliderPair> stayed_;

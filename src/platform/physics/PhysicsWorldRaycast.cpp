@@ -52,10 +52,23 @@ struct ClosestHit final : btCollisionWorld::RayResultCallback {
                    (PhysicsLayers::maskOf(c->object().layer()) & layerMask) != 0;
         }
         case bullet::ObjectKind::Body:
-            // Layers of a body's colliders can differ; each child is checked when it is hit.
-            return !static_cast<const PhysicsBody*>(object->getUserPointer())->colliders().empty();
+            return mayHitBody(*static_cast<const PhysicsBody*>(object->getUserPointer()));
         case bullet::ObjectKind::None:
             break;
+        }
+        return false;
+    }
+
+    // Layers of a body's colliders can differ, so each child is checked again when it is hit. A body
+    // with no child the ray could report is left out before Bullet casts against its shapes, which
+    // costs more than the rest of a short ray: a kart's own capsule around a ray cast from its centre,
+    // or every kart under a ray that looks for the track.
+    bool mayHitBody(const PhysicsBody& body) const {
+        for (const Collider* child : body.colliders()) {
+            if ((PhysicsLayers::maskOf(child->object().layer()) & layerMask) != 0 &&
+                !child->containsPoint(origin)) {
+                return true;
+            }
         }
         return false;
     }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 // The physics step: placements in, one Bullet step, placements out, overlaps and contacts, notices.
 
@@ -51,8 +52,57 @@ public:
     bool overlapping = false;
 };
 
+// The distance from the core of a sphere, capsule or box (its centre, axis or box inside the margin)
+// to `p`, less the margin: the distance GJK works out between such a shape and a point. Negative
+// values say nothing more than that p is inside. Empty for any other shape.
+std::optional<btScalar> distanceToCore(const btCollisionObjectWrapper& shape, const btVector3& p) {
+    const btCollisionShape* s = shape.getCollisionShape();
+    const btVector3 local = shape.getWorldTransform().invXform(p);
+    switch (s->getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE:
+        return local.length() - static_cast<const btSphereShape*>(s)->getRadius();
+    case CAPSULE_SHAPE_PROXYTYPE: {
+        const auto* capsule = static_cast<const btCapsuleShape*>(s);
+        btVector3 nearest(0, 0, 0);
+        const int axis = capsule->getUpAxis();
+        nearest[axis] = btClamped(local[axis], -capsule->getHalfHeight(), capsule->getHalfHeight());
+        return (local - nearest).length() - capsule->getRadius();
+    }
+    case BOX_SHAPE_PROXYTYPE: {
+        const auto* box = static_cast<const btBoxShape*>(s);
+        const btVector3& half = box->getHalfExtentsWithoutMargin();
+        const btVector3 nearest(btClamped(local.x(), -half.x(), half.x()),
+                                btClamped(local.y(), -half.y(), half.y()),
+                                btClamped(local.z(), -half.z(), half.z()));
+        return (local - nearest).length() - box->getMargin();
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// A trigger sphere against a sphere, capsule or box in closed form (a kart's proximity volume meets
+// every kart near it each step, and GJK costs several times as much). Empty for other pairs.
+std::optional<bool> sphereOverlaps(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b) {
+    const bool aIsSphere = a.getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+    const bool bIsSphere = b.getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+    if (!aIsSphere && !bIsSphere) {
+        return std::nullopt;
+    }
+    const btCollisionObjectWrapper& sphere = aIsSphere ? a : b;
+    const btCollisionObjectWrapper& other = aIsSphere ? b : a;
+    const std::optional<btScalar> distance = distanceToCore(other, sphere.getWorldTransform().getOrigin());
+    if (!distance) {
+        return std::nullopt;
+    }
+    return *distance - static_cast<const btSphereShape*>(sphere.getCollisionShape())->getRadius() <= 0.0f;
+}
+
 bool shapesOverlap(btCollisionDispatcher& dispatcher, const btDispatcherInfo& info,
                    const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b) {
+    if (const std::optional<bool> closedForm = sphereOverlaps(a, b)) {
+        return *closedForm;
+    }
     btCollisionAlgorithm* algorithm = dispatcher.findAlgorithm(&a, &b, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
     if (algorithm == nullptr) {
         return false;

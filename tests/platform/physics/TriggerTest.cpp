@@ -1,5 +1,6 @@
 #include "PhysicsFixture.h"
 
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/SphereCollider.h"
 
 using kr::PhysicsLayers;
@@ -110,3 +111,45 @@ TEST_F(TriggerTest, TriggerRidesWithItsBodyAndSeesWhereTheStepLeftIt) {
 }
 
 } // namespace
+
+// A trigger ball of radius 1 at the origin and a body's collider placed beside it.
+TEST(SphereTriggerEdgeTest, ABallMeetsACapsuleOrATurnedBoxWhereTheirShapesMeet) {
+    struct Case {
+        const char* name;
+        bool capsule; // else a unit box turned 45 degrees about y
+        kr::Vec3 position;
+        bool touches;
+    };
+    // The capsule (radius 0.5, 3 long along z) is 1.5 from the ball's centre across its axis and 2.5
+    // along it. The box's vertical edge points at the ball; Bullet rounds a box's edges by its 0.04
+    // margin, so the edge reaches 0.46 x sqrt 2 + 0.04 = 0.6905 from the box's centre, not 0.7071.
+    const Case cases[] = {
+        {"capsule side, just in", true, {1.49f, 0, 0}, true},
+        {"capsule side, just out", true, {1.51f, 0, 0}, false},
+        {"capsule end, just in", true, {0, 0, 2.49f}, true},
+        {"capsule end, just out", true, {0, 0, 2.51f}, false},
+        {"capsule end, off its axis, where a flat end would touch", true, {0.45f, 0, 2.45f}, false},
+        {"box edge, just in", false, {1.6855f, 0, 0}, true},
+        {"box edge, inside the sharp corner only", false, {1.6955f, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kr::Engine local;
+        kr::SceneObject& ball = local.scene().createObject("ball");
+        ball.addComponent<kr::SphereCollider>(1.0f).setTrigger(true);
+        std::vector<std::string> heard;
+        ball.addComponent<NoticeLog>(heard);
+        kr::SceneObject& other = local.scene().createObject("other");
+        other.node().setPositionAndRotation(
+            c.position, c.capsule ? kr::Quat::identity() : kr::Quat::angleAxis(45.0f, kr::Vec3::up()));
+        auto& body = other.addComponent<kr::PhysicsBody>();
+        body.setUseGravity(false);
+        if (c.capsule) {
+            other.addComponent<kr::CapsuleCollider>(0.5f, 3.0f, kr::CapsuleAxis::Z);
+        } else {
+            other.addComponent<kr::BoxCollider>(kr::Vec3{1, 1, 1});
+        }
+        local.runFrame(1.0 / 60.0);
+        EXPECT_EQ(!heard.empty(), c.touches);
+    }
+}
