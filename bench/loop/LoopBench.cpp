@@ -6,6 +6,9 @@
 //                   (pools and lists reach their size then): the mean, the worst frame and the frames
 //                   that allocated at all.
 //   StartUp         the app's start (content, scenes) to the end of the race scene's first frame.
+//                   The HUD's pictures and the synthesised sounds are drawn once per process, so
+//                   from the second iteration on this is a start-up with those ready; a fresh
+//                   process is process_bench's.
 //   Continue        a press on Continue at the results to the end of the next race's first frame
 //                   in PreGame.
 //

@@ -11,6 +11,7 @@
 //       offscreen sets SDL_VIDEODRIVER=offscreen; window uses the display it is given (xvfb-run).
 //
 // --game defaults to the kartrace built next to this tool.
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,6 +54,11 @@ Timing runGame(const std::string& game, const std::vector<std::string>& args, bo
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
+        // The sound system's complaints about a machine without a sound card are not the figures.
+        if (const int quiet = open("/dev/null", O_WRONLY); quiet >= 0) {
+            dup2(quiet, STDERR_FILENO);
+            close(quiet);
+        }
         if (offscreen) {
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
         }
