@@ -9,6 +9,8 @@
 #include "race/BotDriver.h"
 #include "race/CartManager.h"
 
+#include <algorithm>
+
 namespace kr {
 
 HeadlessRaceSession::HeadlessRaceSession(Engine& engine, Options options)
@@ -35,7 +37,10 @@ void HeadlessRaceSession::afterFrame() {
                                                                     : std::make_shared<BotDriver>());
         }
         monitor_->afterFrame();
-        if (const AudioManager* sounds = AudioManager::Instance()) {
+        // Compared first: copying the tally's strings every frame would allocate in every frame.
+        const AudioManager* sounds = AudioManager::Instance();
+        if (sounds != nullptr && !std::equal(soundsPlayed_.begin(), soundsPlayed_.end(),
+                                             sounds->playCounts().begin(), sounds->playCounts().end())) {
             soundsPlayed_.clear();
             soundsPlayed_.insert(sounds->playCounts().begin(), sounds->playCounts().end());
         }

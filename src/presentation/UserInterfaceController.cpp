@@ -246,9 +246,11 @@ void UserInterfaceController::UpdateProgress() {
         }
     }
 
-    if (playerPosition != nullptr) {
+    // Written when the place changes: a new string every frame would allocate in every frame.
+    if (playerPosition != nullptr && (index != shownPlayerIndex_ || playerPosition->text.empty())) {
         playerPosition->text =
             formatTwo(playerPositionFormatting, std::to_string(index + 1), placeSuffix(index));
+        shownPlayerIndex_ = index;
     }
 }
 

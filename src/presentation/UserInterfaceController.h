@@ -182,6 +182,7 @@ protected:
     void OnDestroySpecific() override;
 
 private:
+    int shownPlayerIndex_ = -1; // the place playerPosition shows
     FrameTask DoPreRoundCountdown();
     FrameTask DoPowerupPickup();
     FrameTask StatsBop(UiRect* targetRect);

@@ -98,7 +98,8 @@ float BotDriver::chooseOffset(const PlayerCartController& player) {
 
     std::optional<float> aim;
     double aimDistance = 1e9;
-    std::vector<float> obstacles;
+    std::vector<float>& obstacles = obstacles_;
+    obstacles.clear();
     for (const Landmark& mark : landmarksOn(*track)) {
         const double ahead = mark.percent - here;
         if (ahead <= 0.0 || ahead > horizon) {

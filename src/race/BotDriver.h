@@ -37,8 +37,8 @@ public:
         // knocks the opponent out instead of merely bumping into it.
         float ramOvershoot = 3.5f;
         float finishLineUpDistance = 150.0f; // units before the end of the main track without rams
-        float edgeMarginPixels = 40.0f; // the finger lifts and touches again this close to an edge
-        float junctionChance = 0.5f;    // share of open junctions the bot takes
+        float edgeMarginPixels = 40.0f;      // the finger lifts and touches again this close to an edge
+        float junctionChance = 0.5f;         // share of open junctions the bot takes
     };
 
     BotDriver() = default;
@@ -70,6 +70,7 @@ private:
     bool relift_ = false;
     std::map<const SplinePath*, std::vector<Landmark>> landmarks_;
     std::map<const void*, bool> junctionChoices_;
+    std::vector<float> obstacles_; // the slowing obstacles ahead, kept so a frame allocates nothing
 };
 
 } // namespace kr

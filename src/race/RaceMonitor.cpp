@@ -30,6 +30,7 @@ namespace {
 constexpr float kProbeLength = 50.0f;       // units: rays for the footing check reach this far down
 constexpr float kMinimumAdvance = 1e-5f;    // progress: well under a frame's drive at the slowest speed
 constexpr float kMinimumFlightStep = 0.01f; // metres a frame: a kart at rest on a pad moves less
+constexpr float kProbeMargin = 0.5f;        // units under the probe height where the rays take over
 
 uint64_t mix(uint64_t hash, int64_t value) {
     constexpr uint64_t kPrime = 1099511628211ull;
@@ -73,6 +74,7 @@ void RaceMonitor::discoverKarts() {
         if (opponent && opponent->cart) {
             Watched watched;
             watched.cart = opponent->cart;
+            watched.identity = opponent->cart.get();
             watched.result.id = id;
             watched.result.name = "opponent-" + std::to_string(id + 1);
             ++id;
@@ -82,6 +84,7 @@ void RaceMonitor::discoverKarts() {
     if (roster->playerCart && roster->playerCart->cart) {
         Watched watched;
         watched.cart = roster->playerCart->cart;
+        watched.identity = roster->playerCart->cart.get();
         watched.result.id = id;
         watched.result.name = "player";
         watched.result.isPlayer = true;
@@ -106,12 +109,9 @@ void RaceMonitor::followGameState() {
     }
     storedLevel_ = KeyValueStore::instance().getInt("level", 0);
     if (const UtilityTally* tally = UtilityTally::Instance()) {
-        for (size_t i = 0; i < UtilityTally::kKinds; ++i) {
-            const auto kind = static_cast<ETouchedUtility>(i);
-            const std::string name(UtilityTally::nameOf(kind));
-            utilitiesTouched_[name] = tally->touches(kind);
-            playerUtilitiesTouched_[name] = tally->playerTouches(kind);
-        }
+        utilitiesTouched_ = tally->allKarts;
+        playerUtilitiesTouched_ = tally->player;
+        utilitiesSeen_ = true;
     }
     coinsThisRace_ = game->coinsCollectedThisRound;
     if (GameState::currentGameState != EGameState::EndGame) {
@@ -188,8 +188,11 @@ void RaceMonitor::watchFinishFlight(Watched& kart) {
 }
 
 RaceMonitor::Watched* RaceMonitor::watchedFor(const Cart* cart) {
-    const auto found =
-        std::find_if(karts_.begin(), karts_.end(), [cart](const Watched& w) { return w.cart.get() == cart; });
+    if (cart == nullptr) {
+        return nullptr;
+    }
+    const auto found = std::find_if(karts_.begin(), karts_.end(),
+                                    [cart](const Watched& w) { return w.identity == cart && w.cart; });
     return found != karts_.end() ? &*found : nullptr;
 }
 
@@ -255,25 +258,24 @@ void RaceMonitor::watchKart(Watched& kart) {
         return; // a fan has thrown it off the surface on purpose
     }
     const Vec3 position = cart->body->position();
-    // Three rays across the kart: one bridging the seam between two touching surfaces (a lane and
-    // the track it leaves) still stands on the track.
-    const Vec3 side = controller->activeTrackSample.right * settings_.surfaceProbeHalfWidth;
-    float height = kProbeLength;
-    for (const Vec3& origin : {position, position - side, position + side}) {
-        if (const auto hit = PhysicsWorld::of(*engine_).raycast(
-                origin, Vec3::down(), kProbeLength, PhysicsLayers::maskOf(PhysicsLayers::Track))) {
-            height = std::min(height, hit->distance);
-        }
-    }
-    kart.result.maxHeightAboveTrack = std::max(kart.result.maxHeightAboveTrack, height);
     // A kart beside the track may still find a surface under it (a branch running alongside, the
-    // ramp), so the ray alone does not prove it is on the track it follows.
+    // ramp), so a surface under it alone does not prove it is on the track it follows.
     const PathSample& at = controller->activeTrackSample;
-    const float lateral = Vec3::dot(position - at.position, at.right);
+    const Vec3 offset = position - at.position;
+    const float lateral = Vec3::dot(offset, at.right);
     kart.result.maxLateralOffset = std::max(kart.result.maxLateralOffset, std::fabs(lateral));
     const bool beyondEdge = controller->trackSpline &&
                             std::fabs(lateral) > CartController::halfWidthAt(*controller->trackSpline, at) +
                                                      settings_.edgeTolerance;
+    // Within the width and a little above the surface of the track it follows, that surface is what
+    // lies under it: the rays, which cost more than the rest of the monitor together, only decide
+    // the doubtful frames (under the surface, high above it, beyond the edge).
+    const float above = Vec3::dot(offset, at.up);
+    const bool plainlyOnTrack =
+        !beyondEdge && above >= 0.0f && above <= settings_.surfaceProbeHeight - kProbeMargin;
+    const float height =
+        plainlyOnTrack ? above : heightAboveTrack(position, at.right * settings_.surfaceProbeHalfWidth);
+    kart.result.maxHeightAboveTrack = std::max(kart.result.maxHeightAboveTrack, height);
     if (height > settings_.surfaceProbeHeight || beyondEdge) {
         if (kart.result.offSurfaceFrames++ == 0) {
             kart.result.firstOffSurfacePercent = at.percent;
@@ -281,6 +283,19 @@ void RaceMonitor::watchKart(Watched& kart) {
             kart.result.firstOffSurfaceHeight = height;
         }
     }
+}
+
+// Three rays across the kart: one bridging the seam between two touching surfaces (a lane and the
+// track it leaves) still stands on the track.
+float RaceMonitor::heightAboveTrack(const Vec3& position, const Vec3& side) const {
+    float height = kProbeLength;
+    for (const Vec3& origin : {position, position - side, position + side}) {
+        if (const auto hit = PhysicsWorld::of(*engine_).raycast(
+                origin, Vec3::down(), kProbeLength, PhysicsLayers::maskOf(PhysicsLayers::Track))) {
+            height = std::min(height, hit->distance);
+        }
+    }
+    return height;
 }
 
 void RaceMonitor::checkRanking() {
@@ -294,23 +309,34 @@ void RaceMonitor::checkRanking() {
     const float tolerance = length > 0.0f ? settings_.rankingTolerance / length / T : 0.0f;
     // The order along the track as it stands after this frame's physics: main-track karts by their
     // projection onto the main track, branch karts by their branch position mapped onto it.
-    std::vector<float> along;
+    along_.clear();
     for (const Ref<Cart>& ref : roster->activeCarts) {
         const Cart* cart = ref.get();
         const CartController* controller = cart != nullptr ? cart->cartController() : nullptr;
-        const auto watched = std::find_if(karts_.begin(), karts_.end(),
-                                          [cart](const Watched& w) { return w.cart.get() == cart; });
-        const bool racing = watched != karts_.end() && !watched->result.reachedEnd && !watched->out;
+        const Watched* watched = watchedFor(cart);
+        const bool racing = watched != nullptr && !watched->result.reachedEnd && !watched->out;
         if (!racing || controller == nullptr || !cart->body) {
             continue;
         }
         const Vec3 position = cart->body->position();
         const SplineHelper* helper = controller->activeSplineHelper.get();
-        along.push_back(helper != nullptr ? helper->GetPercentTotal(position) / T
-                                          : static_cast<float>(main->project(position).percent) / T);
+        if (helper != nullptr) {
+            along_.push_back(helper->GetPercentTotal(position) / T);
+            continue;
+        }
+        if (controller->trackSpline.get() == main && length > 0.0f) {
+            // Its controller projected it onto the main track in this frame's physics step, and it
+            // has moved well under a unit since: a step along the track's direction from there is
+            // as good as a new projection, and spares a search of the whole track for every kart.
+            const PathSample& at = controller->activeTrackSample;
+            const double moved = static_cast<double>(Vec3::dot(position - at.position, at.forward) / length);
+            along_.push_back(static_cast<float>(std::clamp(at.percent + moved, 0.0, 1.0)) / T);
+            continue;
+        }
+        along_.push_back(static_cast<float>(main->project(position).percent) / T);
     }
-    for (size_t i = 1; i < along.size(); ++i) {
-        if (along[i] > along[i - 1] + tolerance) {
+    for (size_t i = 1; i < along_.size(); ++i) {
+        if (along_[i] > along_[i - 1] + tolerance) {
             ++rankingMismatchFrames_;
             return;
         }
@@ -371,8 +397,13 @@ RaceReport RaceMonitor::report() const {
     report.coinsThisRace = coinsThisRace_;
     report.airCoins = airCoins_;
     report.storedLevel = storedLevel_;
-    report.utilitiesTouched = utilitiesTouched_;
-    report.playerUtilitiesTouched = playerUtilitiesTouched_;
+    if (utilitiesSeen_) {
+        for (size_t i = 0; i < UtilityTally::kKinds; ++i) {
+            const std::string name(UtilityTally::nameOf(static_cast<ETouchedUtility>(i)));
+            report.utilitiesTouched[name] = utilitiesTouched_[i];
+            report.playerUtilitiesTouched[name] = playerUtilitiesTouched_[i];
+        }
+    }
     for (const EGameState state : *states_) {
         report.gameStates.emplace_back(ToString(state));
     }

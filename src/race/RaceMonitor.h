@@ -3,7 +3,9 @@
 #include "platform/math/Vec3.h"
 #include "platform/scene/Ref.h"
 #include "race/RaceReport.h"
+#include "track/UtilityTally.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -53,6 +55,7 @@ public:
 private:
     struct Watched {
         Ref<Cart> cart;
+        const Cart* identity = nullptr; // the kart the Ref was made for, to match roster entries cheaply
         RaceReport::Kart result;
         bool out = false; // left the race without reaching the end
         float bestProgress = 0.0f;
@@ -64,6 +67,7 @@ private:
     void watchKart(Watched& kart);
     void watchFinishFlight(Watched& kart);
     void checkRanking();
+    float heightAboveTrack(const Vec3& position, const Vec3& side) const;
     void followGameState();
     void countGlides(Watched& kart);
     void followKnockOuts();
@@ -87,8 +91,12 @@ private:
     float coinsThisRace_ = 0.0f;
     float airCoins_ = 0.0f;
     int storedLevel_ = -1;
-    std::map<std::string, int> utilitiesTouched_;
-    std::map<std::string, int> playerUtilitiesTouched_;
+    // Copied from the tally every frame, named only for the report: no strings in a frame.
+    std::array<int, UtilityTally::kKinds> utilitiesTouched_{};
+    std::array<int, UtilityTally::kKinds> playerUtilitiesTouched_{};
+    bool utilitiesSeen_ = false;
+    std::vector<float>
+        along_; // the ranking check's order along the track, kept to spare a frame's allocation
     size_t knockOutsSeen_ = 0;
     std::vector<RaceReport::KnockOut> knockOuts_;
     std::vector<RaceReport::CrownHolder> crownHolders_;

@@ -14,13 +14,16 @@ TEST_F(RaceMonitorFootingTest, AKartBesideItsTrackCountsAsOffEvenWithASurfaceUnd
     struct Case {
         const char* name;
         float lateral; // from the main track's centre line; the track is 14 wide
+        float height;  // of the body's centre above the track's surface
         bool slabUnderKart;
         bool expectOff;
     };
     const Case cases[] = {
-        {"near the edge, on the track", 6.0f, false, false},
-        {"beside the track on a slab", 9.0f, true, true},
-        {"beside the track over nothing", 9.0f, false, true},
+        {"near the edge, on the track", 6.0f, 0.5f, false, false},
+        {"beside the track on a slab", 9.0f, 0.5f, true, true},
+        {"beside the track over nothing", 9.0f, 0.5f, false, true},
+        {"fallen through the track", 0.0f, -2.0f, false, true},
+        {"high above the track", 0.0f, 6.0f, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -39,7 +42,7 @@ TEST_F(RaceMonitorFootingTest, AKartBesideItsTrackCountsAsOffEvenWithASurfaceUnd
         }
         Cart& cart = *player().cart;
         cart.SetActive(true, true, true); // held still, still racing
-        cart.SetPosition(spot + Vec3::up() * 0.5f);
+        cart.SetPosition(spot + Vec3::up() * c.height);
         for (int frame = 0; frame < 10; ++frame) {
             runFrames(1);
             monitor.afterFrame();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace kr {
@@ -8,12 +9,16 @@ namespace kr {
 // A list of subscribers invoked in subscription order. Subscribers are never removed one by one:
 // the owner clears the whole list (for example when its scene goes away).
 // A subscriber added while the list is being invoked runs from the next invocation on; clearing
-// during an invocation stops it after the current subscriber.
+// during an invocation stops it after the current subscriber. Each subscriber is held apart, so an
+// invocation keeps the one it runs alive without copying it: contacts invoke theirs every physics
+// step, and a copy of a function with captures allocates.
 template <typename... Args> class CallbackList {
 public:
     using Callback = std::function<void(Args...)>;
 
-    void add(Callback callback) { callbacks_.push_back(std::move(callback)); }
+    void add(Callback callback) {
+        callbacks_.push_back(std::make_shared<const Callback>(std::move(callback)));
+    }
     CallbackList& operator+=(Callback callback) {
         add(std::move(callback));
         return *this;
@@ -22,9 +27,9 @@ public:
     void invoke(Args... args) {
         const size_t count = callbacks_.size();
         for (size_t i = 0; i < count && i < callbacks_.size(); ++i) {
-            // Copy: a subscriber may add to this list, which can move the stored functions.
-            Callback callback = callbacks_[i];
-            callback(args...);
+            // Held: a subscriber may add to this list or clear it while it runs.
+            const std::shared_ptr<const Callback> callback = callbacks_[i];
+            (*callback)(args...);
         }
     }
 
@@ -33,7 +38,7 @@ public:
     bool empty() const { return callbacks_.empty(); }
 
 private:
-    std::vector<Callback> callbacks_;
+    std::vector<std::shared_ptr<const Callback>> callbacks_;
 };
 
 } // namespace kr

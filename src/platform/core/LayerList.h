@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kr {
@@ -19,8 +21,9 @@ struct LayerHandle {
 // the one added later is above. Screen-space layers use it (what draws on top, who sees the
 // pointer first), so a canvas that lives across scene loads stays above the scene's own.
 //
-// The walks copy each entry before calling it and skip entries removed meanwhile: an entry may add
-// or remove entries (its own included) while it runs.
+// The walks hold on to each entry while calling it and skip entries removed meanwhile: an entry may
+// add or remove entries (its own included) while it runs. They walk every frame, so they allocate
+// nothing for the few entries a list usually holds.
 template <typename T> class LayerList {
 public:
     LayerHandle add(int layer, T item) {
@@ -28,7 +31,7 @@ public:
         // After every entry of the same or a lower layer.
         const auto at = std::upper_bound(entries_.begin(), entries_.end(), layer,
                                          [](int value, const Entry& entry) { return value < entry.layer; });
-        entries_.insert(at, Entry{handle, layer, std::move(item)});
+        entries_.insert(at, Entry{handle, layer, std::make_shared<const T>(std::move(item))});
         return handle;
     }
 
@@ -48,44 +51,43 @@ public:
     size_t size() const { return entries_.size(); }
 
     // Lowest first: the order of drawing.
-    template <typename F> void forEachBottomUp(F&& visit) const { walk(handles(), visit); }
+    template <typename F> void forEachBottomUp(F&& visit) const { walk(false, visit); }
     // Highest first: the order in which the pointer is offered.
-    template <typename F> void forEachTopDown(F&& visit) const {
-        std::vector<LayerHandle> order = handles();
-        std::reverse(order.begin(), order.end());
-        walk(order, visit);
-    }
+    template <typename F> void forEachTopDown(F&& visit) const { walk(true, visit); }
 
 private:
     struct Entry {
         LayerHandle handle;
         int layer = 0;
-        T item;
+        std::shared_ptr<const T> item; // shared with a walk that is calling it when it is removed
     };
 
-    const T* find(LayerHandle handle) const {
+    std::shared_ptr<const T> find(LayerHandle handle) const {
         for (const Entry& entry : entries_) {
             if (entry.handle == handle) {
-                return &entry.item;
+                return entry.item;
             }
         }
         return nullptr;
     }
 
-    std::vector<LayerHandle> handles() const {
-        std::vector<LayerHandle> order;
-        order.reserve(entries_.size());
-        for (const Entry& entry : entries_) {
-            order.push_back(entry.handle);
+    template <typename F> void walk(bool topDown, F& visit) const {
+        // The order as it stood when the walk began: entries added meanwhile wait for the next one.
+        constexpr size_t kOnStack = 16;
+        std::array<LayerHandle, kOnStack> onStack;
+        std::vector<LayerHandle> onHeap;
+        const size_t count = entries_.size();
+        LayerHandle* order = onStack.data();
+        if (count > kOnStack) {
+            onHeap.resize(count);
+            order = onHeap.data();
         }
-        return order;
-    }
-
-    template <typename F> void walk(const std::vector<LayerHandle>& order, F& visit) const {
-        for (LayerHandle handle : order) {
-            if (const T* found = find(handle)) {
-                T item = *found;
-                visit(item);
+        for (size_t i = 0; i < count; ++i) {
+            order[i] = entries_[topDown ? count - 1 - i : i].handle;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            if (const std::shared_ptr<const T> found = find(order[i])) {
+                visit(*found);
             }
         }
     }

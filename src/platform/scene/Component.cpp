@@ -7,7 +7,7 @@
 namespace kr {
 
 Component::~Component() {
-    life_->alive = false;
+    life_.end();
 }
 
 SceneNode& Component::node() const {
@@ -38,7 +38,11 @@ TaskHandle Component::startTask(FrameTask task) {
     if (!canRun) {
         return {};
     }
-    return tasks_.start(std::move(task));
+    TaskHandle handle = tasks_.start(std::move(task));
+    if (!tasks_.empty() && !taskOwner_) {
+        object_->scene().updates_.noteTaskOwner(*this);
+    }
+    return handle;
 }
 
 void Component::refreshLiveness() {
@@ -53,6 +57,9 @@ void Component::refreshLiveness() {
     const bool shouldBeLive = created_ && enabled_ && objectLive();
     if (shouldBeLive && !live_) {
         live_ = true;
+        if (!begun_) {
+            object_->scene().updates_.noteLive(*this);
+        }
         onEnabled();
     } else if (!shouldBeLive && live_) {
         live_ = false;
@@ -78,7 +85,7 @@ void Component::markDead() {
     if (created_) {
         onDestroyed();
     }
-    life_->alive = false;
+    life_.end();
 }
 
 } // namespace kr

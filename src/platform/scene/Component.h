@@ -3,7 +3,10 @@
 #include "platform/scene/FrameTask.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/TaskList.h"
+#include "platform/scene/UpdateOrder.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace kr {
@@ -24,6 +27,9 @@ class Time;
 // onPhysicsStep or onFrame. Deactivation calls onDisabled and ends the component's frame tasks.
 // Destruction is deferred to the end of the frame, where onDestroyed runs (only for components
 // that were created).
+//
+// The empty defaults of onPhysicsStep, onFrame and onAfterFrame tell the engine that the component
+// does without the hook, and it stops calling it: an override never calls them.
 class Component {
 public:
     Component() = default;
@@ -35,9 +41,9 @@ public:
     virtual void onEnabled() {}
     virtual void onDisabled() {}
     virtual void onBegin() {}
-    virtual void onPhysicsStep() {}
-    virtual void onFrame() {}
-    virtual void onAfterFrame() {}
+    virtual void onPhysicsStep() { markUnused(UpdateOrder::Hook::PhysicsStep); }
+    virtual void onFrame() { markUnused(UpdateOrder::Hook::Frame); }
+    virtual void onAfterFrame() { markUnused(UpdateOrder::Hook::AfterFrame); }
     virtual void onVolumeEnter(Collider& /*other*/) {}
     virtual void onVolumeStay(Collider& /*other*/) {}
     virtual void onVolumeExit(Collider& /*other*/) {}
@@ -67,13 +73,19 @@ public:
     void stopAllTasks() { tasks_.stopAll(); }
     TaskList& tasks() { return tasks_; }
 
-    std::weak_ptr<LifeToken> lifeToken() const { return life_; }
+    LifeToken lifeToken() const { return life_; }
 
 private:
     friend class SceneObject;
     friend class Scene;
     friend class Engine;
+    friend struct UpdateOrderAccess;
 
+    void markUnused(UpdateOrder::Hook hook) {
+        unusedHooks_ |= static_cast<uint8_t>(hook);
+        ++unusedHookCalls_;
+    }
+    bool uses(UpdateOrder::Hook hook) const { return (unusedHooks_ & static_cast<uint8_t>(hook)) == 0; }
     void attach(SceneObject& owner) { object_ = &owner; }
     // Brings the component into step with its object's state: runs onCreate/onEnabled when it
     // becomes live, onDisabled when it stops being live.
@@ -86,7 +98,11 @@ private:
     bool created_ = false;
     bool begun_ = false;
     bool live_ = false;
-    std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
+    bool taskOwner_ = false;  // listed among the scene's components with frame tasks
+    uint8_t unusedHooks_ = 0; // UpdateOrder::Hook bits of the hooks found to be the empty defaults
+    size_t order_ = 0;        // position in the scene's update order
+    static inline uint64_t unusedHookCalls_ = 0; // grows whenever some list has an entry to drop
+    LifeToken life_ = LifeToken::make();
     TaskList tasks_;
 };
 

@@ -84,32 +84,15 @@ void Engine::runFrame(double realSeconds) {
     }
     physicsOwedSeconds_ = std::max(physicsOwedSeconds_, 0.0);
 
-    std::vector<Component*>& components = scene_->components_;
-    const size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
-        if (c->isLive()) {
-            c->ensureBegun();
-        }
-        if (c->isLive()) {
-            c->onFrame();
-        }
-    }
-    for (size_t i = 0; i < count && i < components.size(); ++i) {
-        Component* c = components[i];
-        if (c->isLive()) {
-            c->tasks_.resumeFrameTasks(time_);
-        }
-    }
+    // Components made from here on join in the next frame.
+    UpdateOrder& updates = scene_->updates_;
+    const size_t count = updates.size();
+    updates.runHook(UpdateOrder::Hook::Frame, count);
+    updates.resumeFrameTasks(count, time_);
     for (auto& service : services_) {
         service->onTweenPhase(time_.frameSeconds_, time_.realFrameSeconds_);
     }
-    for (size_t i = 0; i < count && i < components.size(); ++i) {
-        Component* c = components[i];
-        if (c->isLive() && c->begun()) {
-            c->onAfterFrame();
-        }
-    }
+    updates.runAfterFrame(count);
     for (auto& service : services_) {
         service->onRender();
     }
@@ -119,23 +102,10 @@ void Engine::runFrame(double realSeconds) {
 void Engine::runPhysicsStep() {
     ++time_.physicsStepCount_;
     time_.inPhysicsStep_ = true;
-    std::vector<Component*>& components = scene_->components_;
-    const size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components[i];
-        if (c->isLive()) {
-            c->ensureBegun();
-        }
-        if (c->isLive()) {
-            c->onPhysicsStep();
-        }
-    }
-    for (size_t i = 0; i < count && i < components.size(); ++i) {
-        Component* c = components[i];
-        if (c->isLive()) {
-            c->tasks_.resumePhysicsStepTasks(time_);
-        }
-    }
+    UpdateOrder& updates = scene_->updates_;
+    const size_t count = updates.size();
+    updates.runHook(UpdateOrder::Hook::PhysicsStep, count);
+    updates.resumePhysicsStepTasks(count, time_);
     for (auto& service : services_) {
         service->onPhysicsWorldStep(time_.physicsStepSeconds_);
     }
@@ -177,7 +147,7 @@ void Engine::performSceneLoad(const std::string& name) {
 void Engine::runQuit() {
     hasQuit_ = true;
     std::vector<Component*> live;
-    for (Component* c : scene_->components_) {
+    for (Component* c : scene_->updates_.all()) {
         if (c->isLive()) {
             live.push_back(c);
         }

@@ -19,7 +19,7 @@ Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::mo
 
 Scene::~Scene() {
     // The engine destroys everything with its hooks before it lets a scene go; this is the backstop.
-    components_.clear();
+    updates_.clear();
     objects_.clear();
 }
 
@@ -143,11 +143,9 @@ void Scene::destroyNow(std::vector<SceneObject*> doomed) {
         if (parent != nullptr && dead.count(&parent->object()) == 0) {
             object->node().detachFromParent();
         }
-        object->life_->alive = false;
+        object->life_.end();
     }
-    components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                     [&](const Component* c) { return deadComponents.count(c) != 0; }),
-                      components_.end());
+    updates_.remove(deadComponents);
     destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
                                        [&](SceneObject* o) { return dead.count(o) != 0; }),
                         destroyQueue_.end());
@@ -181,7 +179,7 @@ std::vector<std::unique_ptr<SceneObject>> Scene::unload() {
         }
     }
     objects_.clear();
-    components_.clear();
+    updates_.clear();
     return survivors;
 }
 
@@ -198,7 +196,13 @@ void Scene::adoptSurvivors(std::vector<std::unique_ptr<SceneObject>> survivors) 
     for (auto& object : survivors) {
         object->scene_ = this;
         for (const auto& c : object->components_) {
-            components_.push_back(c.get());
+            updates_.add(*c);
+            if (c->isLive() && !c->begun()) {
+                updates_.noteLive(*c);
+            }
+            if (!c->tasks().empty()) {
+                updates_.noteTaskOwner(*c);
+            }
         }
         objects_.push_back(std::move(object));
     }

@@ -4,6 +4,7 @@
 #include "platform/math/Vec3.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Template.h"
+#include "platform/scene/UpdateOrder.h"
 
 #include <functional>
 #include <memory>
@@ -85,7 +86,7 @@ private:
     SceneObject& makeObject(std::string name, SceneNode* parent);
     void beginBuild() { ++buildDepth_; }
     void endBuild();
-    void registerComponent(Component& component) { components_.push_back(&component); }
+    void registerComponent(Component& component) { updates_.add(component); }
     void queueDestroy(SceneObject& object) { destroyQueue_.push_back(&object); }
 
     // End of frame: runs onDestroyed for everything queued and frees it.
@@ -100,7 +101,7 @@ private:
     Engine* engine_;
     std::string name_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<Component*> components_; // creation order; the engine's update order
+    UpdateOrder updates_; // every component in creation order: the engine's update order
     std::vector<SceneObject*> destroyQueue_;
     std::vector<SceneObject*> builtObjects_;
     int buildDepth_ = 0;

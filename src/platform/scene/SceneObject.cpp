@@ -9,7 +9,7 @@ SceneObject::SceneObject(Scene& scene, std::string name)
     : scene_(&scene), node_(*this), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() {
-    life_->alive = false;
+    life_.end();
     // Components go first, newest first, while the node and the scene are still intact.
     while (!components_.empty()) {
         components_.pop_back();

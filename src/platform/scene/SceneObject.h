@@ -111,7 +111,7 @@ public:
     void setSurvivesLoads(bool survives = true) { survivesLoads_ = survives; }
     bool survivesLoads() const { return survivesLoads_; }
 
-    std::weak_ptr<LifeToken> lifeToken() const { return life_; }
+    LifeToken lifeToken() const { return life_; }
 
 private:
     friend class Scene;
@@ -144,7 +144,7 @@ private:
     bool survivesLoads_ = false;
     bool constructing_ = false; // made inside a running build: hooks wait for the build to end
     std::vector<std::unique_ptr<Component>> components_;
-    std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
+    LifeToken life_ = LifeToken::make();
 };
 
 } // namespace kr

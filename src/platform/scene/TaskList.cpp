@@ -3,6 +3,8 @@
 #include "platform/scene/Time.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
 namespace kr {
 namespace {
@@ -130,12 +132,25 @@ void TaskList::sweep() {
     if (firstDead == tasks_.end()) {
         return;
     }
-    std::vector<Entry> dead(firstDead, tasks_.end());
+    // Freeing a frame runs its locals' destructors, which may stop other tasks of this list: the
+    // frames leave the list first. Tasks end every few frames in a race, so the few that end
+    // together wait on the stack rather than in a new vector.
+    constexpr size_t kOnStack = 8;
+    std::array<FrameTask::Handle, kOnStack> onStack;
+    std::vector<FrameTask::Handle> onHeap;
+    const size_t count = static_cast<size_t>(tasks_.end() - firstDead);
+    FrameTask::Handle* dead = onStack.data();
+    if (count > kOnStack) {
+        onHeap.resize(count);
+        dead = onHeap.data();
+    }
+    for (size_t i = 0; i < count; ++i) {
+        dead[i] = firstDead[static_cast<std::ptrdiff_t>(i)].handle;
+    }
     tasks_.erase(firstDead, tasks_.end());
-    // Freeing a frame runs its locals' destructors, which may stop other tasks of this list.
     ++resuming_;
-    for (Entry& entry : dead) {
-        entry.handle.destroy();
+    for (size_t i = 0; i < count; ++i) {
+        dead[i].destroy();
     }
     --resuming_;
 }

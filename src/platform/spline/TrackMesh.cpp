@@ -20,8 +20,13 @@ void TrackMesh::onAfterFrame() {
         return;
     }
     firstFrameDone_ = true;
-    if (rebuildAfterFirstFrame) {
-        build();
+    if (!announceAfterFirstFrame) {
+        return;
+    }
+    if (built_) {
+        onMeshBuilt.invoke();
+    } else {
+        build(); // not built at creation (or it failed then): this is its first surface
     }
 }
 
@@ -67,6 +72,7 @@ bool TrackMesh::build() {
         return false;
     }
     mesh_ = std::move(built);
+    built_ = true;
     onMeshBuilt.invoke();
     return true;
 }

@@ -13,9 +13,11 @@ class SplinePath;
 // Generates the driving surface along a path and makes it solid: the mesh goes to a MeshCollider on
 // this object, which is put on the "Track" layer that placement rays and landing checks look for.
 //
-// It builds at onCreate and once more after its first frame. Track objects placed by the race's
-// set-up subscribe to onMeshBuilt while that first frame runs (after the onCreate build), and each of
-// them must hear of a finished surface at least once to put itself on it.
+// It builds at onCreate and announces the same surface once more after its first frame. Track objects
+// placed by the race's set-up subscribe to onMeshBuilt while that first frame runs (after the onCreate
+// build), and each of them must hear of a finished surface at least once to put itself on it. The
+// second notice does not build again: the mesh and its collider are the most expensive part of
+// loading a race.
 class TrackMesh : public Component {
 public:
     static constexpr int kTrackLayer = 10;
@@ -24,8 +26,9 @@ public:
     // None: the SplinePath on this object or on its nearest ancestor that has one.
     Ref<SplinePath> path;
     bool buildOnCreate = true;
-    bool rebuildAfterFirstFrame = true;
-    // Invoked after every build, once the collider holds the new surface.
+    bool announceAfterFirstFrame = true;
+    // Invoked after every build, once the collider holds the new surface, and once after the first
+    // frame for the subscribers that came late.
     CallbackList<> onMeshBuilt;
 
     void onCreate() override;
@@ -42,6 +45,7 @@ private:
 
     MeshData mesh_;
     bool firstFrameDone_ = false;
+    bool built_ = false;
 };
 
 } // namespace kr

@@ -26,14 +26,13 @@ void runCallback(const std::function<void()>& callback) {
 Tween::Tween(uint64_t id, std::unique_ptr<TweenDriver> driver, uint64_t bornFrame)
     : id_(id), driver_(std::move(driver)), bornFrame_(bornFrame) {}
 
-void Tween::link(std::weak_ptr<LifeToken> life, const SceneObject* object) {
+void Tween::link(LifeToken life, const SceneObject* object) {
     links_.push_back({std::move(life), object});
 }
 
 bool Tween::linksAlive() const {
     for (const Link& l : links_) {
-        const auto life = l.life.lock();
-        if (!life || !life->alive) {
+        if (!l.life.alive()) {
             return false;
         }
         if (l.object != nullptr && l.object->pendingDestroy()) {

@@ -29,7 +29,7 @@ public:
 
     // The tween stops silently once any linked object or component is destroyed (or a linked object
     // is marked for destruction), so it never touches freed memory.
-    void link(std::weak_ptr<LifeToken> life, const SceneObject* object = nullptr);
+    void link(LifeToken life, const SceneObject* object = nullptr);
     bool linksAlive() const;
 
     // Advances by `seconds` of its own clock (scaled or real, as its settings say).
@@ -42,7 +42,7 @@ public:
 
 private:
     struct Link {
-        std::weak_ptr<LifeToken> life;
+        LifeToken life;
         const SceneObject* object = nullptr;
     };
 

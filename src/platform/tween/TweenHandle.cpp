@@ -98,7 +98,7 @@ TweenHandle& TweenHandle::setLink(const Component& component) {
     return *this;
 }
 
-TweenHandle& TweenHandle::setLink(std::weak_ptr<LifeToken> life) {
+TweenHandle& TweenHandle::setLink(LifeToken life) {
     if (Tween* t = tween()) {
         t->link(std::move(life));
     }

@@ -50,7 +50,7 @@ public:
     // their node's object already; link value tweens and delayed calls to what their callbacks touch.
     TweenHandle& setLink(const SceneObject& object);
     TweenHandle& setLink(const Component& component);
-    TweenHandle& setLink(std::weak_ptr<LifeToken> life);
+    TweenHandle& setLink(LifeToken life);
     TweenHandle& onUpdate(std::function<void()> callback);
     TweenHandle& onComplete(std::function<void()> callback);
 

@@ -67,7 +67,7 @@ void UiRect::destroyChildren() {
 
 void UiRect::markSubtreeDestroyed() {
     destroyed_ = true;
-    life_->alive = false;
+    life_.end();
     for (const auto& child : children_) {
         child->markSubtreeDestroyed();
     }

@@ -64,7 +64,7 @@ public:
     bool destroyed() const { return destroyed_; }
     // Ends when the rect is removed, so a Ref<UiRect> held across frames (by a behaviour, a tween)
     // turns null instead of dangling once the canvas frees it.
-    std::weak_ptr<LifeToken> lifeToken() const { return life_; }
+    LifeToken lifeToken() const { return life_; }
 
     // Moves this rect under another rect of the same canvas, as its last child (drawn on top).
     // keepScreenPosition keeps where and how large it shows on the screen, adjusting the anchored
@@ -131,7 +131,7 @@ private:
     UiCanvas& canvas_;
     UiRect* parent_;
     bool destroyed_ = false;
-    std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
+    LifeToken life_ = LifeToken::make();
     std::vector<std::unique_ptr<UiRect>> children_;
     std::unique_ptr<UiImage> image_;
     std::unique_ptr<UiButton> button_;

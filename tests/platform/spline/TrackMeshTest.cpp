@@ -88,12 +88,17 @@ TEST_F(TrackMeshBuild, AnnouncesEveryBuildOnceAndBecomesSolidTrack) {
     EXPECT_EQ(collider->vertices(), track.mesh().positions);
     EXPECT_EQ(collider->indices(), track.mesh().indices);
 
-    // Objects placed during the first frame subscribe after the creation build; one more build
-    // after that frame tells them the surface is ready.
+    // Objects placed during the first frame subscribe after the creation build; one more notice
+    // after that frame tells them the surface is ready, without building it again (a new build
+    // hands the collider and the mesh new storage).
+    const Vec3* colliderStorage = collider->vertices().data();
+    const Vec3* meshStorage = track.mesh().positions.data();
     for (int frame = 0; frame < 3; ++frame) {
         engine.runFrame(1.0 / 60.0);
     }
     EXPECT_EQ(notices, 2);
+    EXPECT_EQ(collider->vertices().data(), colliderStorage) << "the collider was built again";
+    EXPECT_EQ(track.mesh().positions.data(), meshStorage) << "the mesh was built again";
 
     EXPECT_TRUE(track.build());
     EXPECT_TRUE(track.build());
