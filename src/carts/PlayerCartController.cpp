@@ -64,10 +64,12 @@ void PlayerCartController::onCreate() {
     if (!t) {
         t = &scene().createObject("PlayerTrackFrame");
     }
+    // On the start line before the physics world first steps: a kart made mid-step begins only
+    // after that step, and left where it was made it would take whatever lies there.
+    placeOnStartLine();
 }
 
-void PlayerCartController::onBegin() {
-    CartController::onBegin();
+void PlayerCartController::placeOnStartLine() {
     if (const SplinePath* spline = trackSpline.get(); spline != nullptr && cart) {
         const PathSample start = spline->evaluate(spline->travel(0.0, startDistance));
         cart->SetPosition(start.position + Vec3::up() * 0.5f);
@@ -77,6 +79,12 @@ void PlayerCartController::onBegin() {
         activeTrackSample = start;
         placeTrackFrame(start);
     }
+}
+
+void PlayerCartController::onBegin() {
+    CartController::onBegin();
+    // Again, for a kart given its track only after it was made; the same place for the rest.
+    placeOnStartLine();
     if (ICartRoster* roster = ICartRoster::Instance()) {
         Ref<PlayerCartController> self(this);
         roster->OpponentKilled().add([self] {

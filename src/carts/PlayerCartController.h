@@ -152,6 +152,7 @@ public:
     float FlyingAcceleration() const override { return flyingAcceleration; }
 
 private:
+    void placeOnStartLine();
     void placeTrackFrame(const PathSample& sample);
     // The frame t is placed on: at activeTrackSample, facing along the track with world up.
     Quat trackFrameRotation() const;

@@ -49,6 +49,16 @@ void RacingUtility::onCreate() {
     });
 }
 
+void RacingUtility::PlaceOnCentreLine() {
+    const SplinePath* path = targetSpline.get();
+    if (!positioning || path == nullptr) {
+        return;
+    }
+    const PathSample sample = path->evaluate(trackPercent);
+    node().setPositionAndRotation(sample.position + defaultOffset,
+                                  Quat::lookRotation(sample.forward, sample.up));
+}
+
 void RacingUtility::RaycastPlacement() {
     Random& random = Random::global();
     SceneNode& n = node();

@@ -28,6 +28,10 @@ public:
     void onCreate() override;
 
     void RaycastPlacement();
+    // On the centre line at trackPercent, facing along the track, drawing nothing from the generator:
+    // where a utility made at the origin waits, before the physics world steps with it, for the
+    // surface build that lays it out for good. One that does not position itself stays put.
+    void PlaceOnCentreLine();
 
     // Rays start this far above what they ground.
     static constexpr float kGroundingRayHeight = 50.0f; // world units

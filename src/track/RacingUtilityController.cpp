@@ -346,10 +346,12 @@ void RacingUtilityController::placeCopy(const Template& recipe, SplinePath& trac
                                         std::optional<ObjectEnum> kind, int slot) {
     SceneObject& copy = scene().instantiate(recipe, &node());
     copy.node().setLocalScale(copy.node().localScale() * kPlacedScale);
-    // Only the path and the percent are given here; each utility places itself once the mesh exists.
+    // Each utility waits on the centre line at its percent and lays itself out when the mesh reports a
+    // build, after the first frame.
     for (RacingUtility* utility : copy.getComponentsInChildren<RacingUtility>(true)) {
         utility->targetSpline = Ref<SplinePath>(&track);
         utility->trackPercent = percent;
+        utility->PlaceOnCentreLine();
     }
     if (withAI) {
         registerAI(copy, track, percent);

@@ -206,7 +206,7 @@ TEST_F(MissionLoopTest, EveryKindOfGameplayEventCountsIntoItsMission) {
     while (manager.m_CurrentMissions.size() < manager.m_MissionPool->m_MissionsPool.size()) {
         manager.CreateNewMission();
     }
-    // What the tallies held before the counting began (the pre-game screen has its own touches).
+    // What the tallies held before the counting began.
     const std::array<int, UtilityTally::kKinds> startAll = UtilityTally::Instance()->allKarts;
     const std::array<int, UtilityTally::kKinds> startPlayer = UtilityTally::Instance()->player;
     press("StartButton");

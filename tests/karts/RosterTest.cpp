@@ -17,6 +17,13 @@ public:
     bool forced = false;
 };
 
+// A volume lying on the track: counts the bodies that enter it.
+class VolumeCounter : public Component {
+public:
+    int entered = 0;
+    void onVolumeEnter(Collider& /*other*/) override { ++entered; }
+};
+
 class RosterTest : public KartTest {
 protected:
     KartContent field(int opponents) {
@@ -67,6 +74,22 @@ TEST_F(RosterTest, SpawnedFieldWaitsInactiveAndKinematicUntilTheRelease) {
         EXPECT_FALSE(cart->body->isKinematic());
         EXPECT_TRUE(cart->cartController()->isActive);
     }
+}
+
+TEST_F(RosterTest, ThePlayerWaitsOnTheStartLineFromTheFirstPhysicsStep) {
+    // Where the kart is made, at the start of the track but short of the start line.
+    VolumeCounter* volume = nullptr;
+    buildRace(ScenarioLevel{}, field(0), {}, [&volume](RacingUtilityController& population) {
+        SceneObject& pad = population.scene().createObject("PadAtTheOrigin");
+        pad.addComponent<BoxCollider>(Vec3(6.0f, 2.0f, 6.0f)).setTrigger(true);
+        volume = &pad.addComponent<VolumeCounter>();
+    });
+    startRace();
+    ASSERT_TRUE(player().isActive);
+    const PathSample start =
+        mainTrack().evaluate(mainTrack().travel(0.0, simpleKarts().player.startDistance));
+    EXPECT_LT(Vec3::distance(player().cart->body->position(), start.position), 1.0f);
+    EXPECT_EQ(volume->entered, 0) << "the waiting kart passed through the origin";
 }
 
 TEST_F(RosterTest, WithoutOpponentsThePlayerAloneLeads) {

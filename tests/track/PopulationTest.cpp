@@ -1,6 +1,8 @@
 #include "TrackFixture.h"
 
 #include "core/ScopedABSwitchOverride.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsBody.h"
 
 #include <algorithm>
 #include <set>
@@ -34,6 +36,13 @@ std::vector<int> slotsOf(const RacingUtilityController& c, std::optional<ObjectE
 }
 
 class Population : public TrackTest {};
+
+// A pad's volume: counts the bodies that enter it.
+class VolumeCounter : public Component {
+public:
+    int entered = 0;
+    void onVolumeEnter(Collider& /*other*/) override { ++entered; }
+};
 
 } // namespace
 
@@ -341,5 +350,32 @@ TEST(UtilitySlotsDraw, TakesDistinctSlotsWithinTheLimitThenRefusesWithoutDrawing
         EXPECT_FALSE(slots.take(c.limit, random).has_value());
         EXPECT_EQ(random.state(), before);
         EXPECT_EQ(slots.freeSlots().size(), static_cast<size_t>(c.slots) - c.allowed.size());
+    }
+}
+
+TEST_F(Population, LaidOutUtilitiesAreOnTheirTrackBeforeThePhysicsWorldFirstSteps) {
+    // The utilities lay themselves out exactly only once the surface reports its rebuild after the
+    // first frame; until then nothing may find them where they were made, at the world origin.
+    ObjectData pads = kindRecord(ObjectEnum::Boosts, 1.0f);
+    pads.objectGroup = groupOf({utilityTemplate("Pad", [](SceneObject& root) {
+        root.addComponent<BoxCollider>(Vec3(6.0f, 2.0f, 6.0f)).setTrigger(true);
+        root.addComponent<VolumeCounter>();
+    })});
+    buildRace({playable(straightLevel(1000.0f))}, [pads](RacingUtilityController& c) {
+        c.utilityCount = 10;
+        c.percentRemap = Vec2(0.2f, 0.8f);
+        c.objectUtilityDatas = records({pads});
+        // Something solid waiting at the origin, where the track starts and no utility is laid out.
+        SceneObject& waiting = c.scene().createObject("Waiting");
+        waiting.addComponent<PhysicsBody>().setKinematic(true);
+        waiting.addComponent<BoxCollider>(Vec3(2.0f, 2.0f, 2.0f));
+    });
+    runFrames(3);
+    ASSERT_EQ(population().placedUtilities().size(), 10u);
+    for (const auto& placed : population().placedUtilities()) {
+        const SceneObject& pad = *placed.object.get();
+        EXPECT_GT(pad.node().position().z, 150.0f) << "laid out along the track";
+        EXPECT_EQ(pad.getComponent<VolumeCounter>()->entered, 0)
+            << "entered at z " << pad.node().position().z;
     }
 }
