@@ -144,7 +144,18 @@ void ActorTagPlates::show(const Entry& entry, const ActorTagLayout::Plate& plate
 }
 
 void ActorTagPlates::onAfterFrame() {
-    std::erase_if(entries_, [](const Entry& entry) { return !entry.tag; });
+    // A kart gone from the race takes its plate with it.
+    std::erase_if(entries_, [](const Entry& entry) {
+        if (entry.tag) {
+            return false;
+        }
+        for (const Ref<UiRect>& rect : {entry.card, entry.flag, entry.name}) {
+            if (UiRect* live = rect.get()) {
+                live->destroy();
+            }
+        }
+        return true;
+    });
     UiCanvasHost* host = UiCanvasHost::inScene(scene());
     if (!camera_) {
         camera_ = Ref<Camera>(Camera::main());

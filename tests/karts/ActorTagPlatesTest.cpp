@@ -88,6 +88,17 @@ TEST_F(ActorTagPlatesTest, VisibleTagsGetPlatesUnderTheHudAndHiddenOnesNone) {
     hidden.object().setActive(true);
     plates().onAfterFrame();
     EXPECT_TRUE(rectOf("Cards", 3).active);
+
+    // A kart gone from the race takes its plate along, not leaving it standing where it last was.
+    const UiScreenRect dario = rectOf("Cards", 0).screenRect();
+    engine.scene().findObject("ActorTag")->destroy();
+    engine.runFrame(1.0 / 60.0);
+    plates().onAfterFrame();
+    ASSERT_EQ(canvas->root().find("DriverTags")->find("Names")->children().size(), 4u);
+    EXPECT_EQ(rectOf("Names", 0).findLabel()->text, "Olu Overdrive");
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NE(rectOf("Cards", i).screenRect().min, dario.min) << i;
+    }
 }
 
 TEST_F(ActorTagPlatesTest, EveryCardDrawsInOneGoAndEveryNameInAnother) {
