@@ -6,7 +6,8 @@
 // countdown, every opponent's name plate around the digit), grid (the same once the digit is gone),
 // grid-tags (each opponent of the grid from the front, one under the other, its plate over it),
 // stage-0 .. stage-3 (the player's kart close up at each Speed stage), stages (the four side by side),
-// and lean-right, lean-left (the player's driver in a hard turn, from behind).
+// race (the field racing, seen from the race camera), and lean-right, lean-left (the player's driver in a
+// hard turn, from behind).
 
 #include "carts/ActorAnimationController.h"
 #include "carts/Cart.h"
@@ -78,13 +79,24 @@ void showHud(Engine& engine, bool visible) {
     }
 }
 
-// The HUD's screens hidden, the drivers' plates left showing.
-void showPlatesOnly(Engine& engine) {
+// The HUD's screens hidden, the drivers' plates left showing; returns what it hid, for showScreens.
+std::vector<UiRect*> showPlatesOnly(Engine& engine) {
     showHud(engine, true);
+    std::vector<UiRect*> hidden;
     if (UiCanvasHost* host = UiCanvasHost::inScene(engine.scene())) {
         for (const auto& screen : host->canvas().root().children()) {
-            screen->active = screen->name == "DriverTags";
+            if (screen->active && screen->name != "DriverTags") {
+                screen->active = false;
+                hidden.push_back(screen.get());
+            }
         }
+    }
+    return hidden;
+}
+
+void showScreens(const std::vector<UiRect*>& hidden) {
+    for (UiRect* screen : hidden) {
+        screen->active = true;
     }
 }
 
@@ -164,9 +176,12 @@ int run(int argc, char** argv) {
     }
     shots.frames(1);
     ok = shots.shoot("grid") && ok;
+    // The field racing, from the race camera, with the HUD and every plate in sight.
+    shots.frames(240);
+    ok = shots.shoot("race") && ok;
     // Each opponent of the grid from the front, near enough for its tag to be read whatever the
     // spread of the field.
-    showPlatesOnly(engine);
+    const std::vector<UiRect*> screens = showPlatesOnly(engine);
     std::vector<Image> tags;
     for (const Ref<OpponentCartController>& opponent : roster->opponentCarts) {
         if (opponent && opponent->cart) {
@@ -177,6 +192,7 @@ int run(int argc, char** argv) {
     }
     const int band = settings.height * 2 / 5;
     ok = shots.write(stack(tags, (settings.height - band) / 2, band), "grid-tags") && ok;
+    showScreens(screens);
 
     PlayerCartController& player = *roster->playerCart;
     const Cart& kart = *player.cart;
@@ -197,8 +213,8 @@ int run(int argc, char** argv) {
     ok = shots.write(sheet(stages), "stages") && ok;
     looks->SetUpgradeStage(3);
 
-    // A hard turn each way once the field is racing: the finger drags a long way and holds.
     shots.frames(200);
+    // A hard turn each way once the field is racing: the finger drags a long way and holds.
     InputState& input = Input::of(engine).mutableState();
     for (const float side : {1.0f, -1.0f}) {
         const float centre = static_cast<float>(input.screenWidth) * 0.5f;
