@@ -2,10 +2,12 @@
 //
 //   SDL_VIDEODRIVER=offscreen build/<dir>/bench/shots/kart_shots --out DIR [--seed N] [--size WxH]
 //
-// Writes DIR/karts-<shot>.png for: grid (the start line as the player sees it, every opponent's
-// name and flag over its kart, the countdown's digit left out), grid-tags (each opponent of the grid from the
-// front, one under the other), stage-0 .. stage-3 (the player's kart close up at each Speed stage), stages
-// (the four side by side), and lean-right, lean-left (the player's driver in a hard turn, from behind).
+// Writes DIR/karts-<shot>.png for: grid-countdown (the start line as the player sees it during the
+// countdown, every opponent's name plate around the digit), grid (the same once the digit is gone),
+// grid-tags (each opponent of the grid from the front, one under the other, its plate over it),
+// stage-0 .. stage-3 (the player's kart close up at each Speed stage), stages (the four side by side),
+// race (the field racing, seen from the race camera), and lean-right, lean-left (the player's driver in a
+// hard turn, from behind).
 
 #include "carts/ActorAnimationController.h"
 #include "carts/Cart.h"
@@ -77,6 +79,27 @@ void showHud(Engine& engine, bool visible) {
     }
 }
 
+// The HUD's screens hidden, the drivers' plates left showing; returns what it hid, for showScreens.
+std::vector<UiRect*> showPlatesOnly(Engine& engine) {
+    showHud(engine, true);
+    std::vector<UiRect*> hidden;
+    if (UiCanvasHost* host = UiCanvasHost::inScene(engine.scene())) {
+        for (const auto& screen : host->canvas().root().children()) {
+            if (screen->active && screen->name != "DriverTags") {
+                screen->active = false;
+                hidden.push_back(screen.get());
+            }
+        }
+    }
+    return hidden;
+}
+
+void showScreens(const std::vector<UiRect*>& hidden) {
+    for (UiRect* screen : hidden) {
+        screen->active = true;
+    }
+}
+
 // Rows `top` to `top + height` of each picture, one under the other.
 Image stack(const std::vector<Image>& pictures, int top, int height) {
     if (pictures.empty()) {
@@ -141,15 +164,24 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "kart_shots: no race to shoot\n");
         return 1;
     }
-    // The countdown's digit stands right where the field's tags are; this picture is about the tags.
-    if (UiRect* countdown = UiCanvasHost::rectNamed(engine.scene(), "Countdown")) {
+    // The countdown's digit stands right where the field's plates would be: they step aside of it.
+    UiRect* countdown = UiCanvasHost::rectNamed(engine.scene(), "Countdown");
+    bool ok = true;
+    if (countdown != nullptr && countdown->activeInHierarchy()) {
+        ok = shots.shoot("grid-countdown");
         countdown->active = false;
+    } else {
+        std::fprintf(stderr, "kart_shots: no countdown showing at the start\n");
+        ok = false;
     }
     shots.frames(1);
-    bool ok = shots.shoot("grid");
+    ok = shots.shoot("grid") && ok;
+    // The field racing, from the race camera, with the HUD and every plate in sight.
+    shots.frames(240);
+    ok = shots.shoot("race") && ok;
     // Each opponent of the grid from the front, near enough for its tag to be read whatever the
-    // spread of the field (a tag turns with the camera, so it reads from any side).
-    showHud(engine, false);
+    // spread of the field.
+    const std::vector<UiRect*> screens = showPlatesOnly(engine);
     std::vector<Image> tags;
     for (const Ref<OpponentCartController>& opponent : roster->opponentCarts) {
         if (opponent && opponent->cart) {
@@ -160,6 +192,7 @@ int run(int argc, char** argv) {
     }
     const int band = settings.height * 2 / 5;
     ok = shots.write(stack(tags, (settings.height - band) / 2, band), "grid-tags") && ok;
+    showScreens(screens);
 
     PlayerCartController& player = *roster->playerCart;
     const Cart& kart = *player.cart;
@@ -180,8 +213,8 @@ int run(int argc, char** argv) {
     ok = shots.write(sheet(stages), "stages") && ok;
     looks->SetUpgradeStage(3);
 
-    // A hard turn each way once the field is racing: the finger drags a long way and holds.
     shots.frames(200);
+    // A hard turn each way once the field is racing: the finger drags a long way and holds.
     InputState& input = Input::of(engine).mutableState();
     for (const float side : {1.0f, -1.0f}) {
         const float centre = static_cast<float>(input.screenWidth) * 0.5f;

@@ -1,5 +1,6 @@
 #include "carts/ActorTag.h"
 
+#include "carts/ActorTagPlates.h"
 #include "carts/CartController.h"
 #include "carts/IPlayerNameSource.h"
 #include "carts/LooksRandom.h"
@@ -54,6 +55,9 @@ void ActorTag::onCreate() {
 }
 
 void ActorTag::onBegin() {
+    if (plate && !isPlayer()) {
+        ActorTagPlates::of(scene()).add(*this);
+    }
     if (!isPlayer()) {
         return;
     }
@@ -85,28 +89,19 @@ void ActorTag::SetTags() {
             actorName = nameDraw
                             ? nameDraw->draw(lines, random)
                             : lines[static_cast<size_t>(random.range(0, static_cast<int>(lines.size())))];
-            setLabel(ShortString(actorName, kLabelLength));
+            label = ShortString(actorName, kLabelLength);
         }
     }
-    if (Billboard* flag = actorCountryImage.get()) {
+    if (plate) {
         // Without the folder the tag shows the name alone; the folder's loader has said why.
         const std::vector<TexturePtr> flags = ImageFolder::loadAll(kFlagsFolder);
-        flag->texture = flags.empty()
-                            ? nullptr
-                            : flags[static_cast<size_t>(random.range(0, static_cast<int>(flags.size())))];
+        flag = flags.empty() ? nullptr
+                             : flags[static_cast<size_t>(random.range(0, static_cast<int>(flags.size())))];
     }
 }
 
 void ActorTag::ToggleDisplays(bool active) {
-    for (const Ref<TextLabel3D>& label : {actorNameText, actorNameShadow}) {
-        if (TextLabel3D* live = label.get()) {
-            live->object().setActive(active);
-        }
-    }
-    if (Billboard* flag = actorCountryImage.get()) {
-        // No picture: a blank card would stand where the flag goes.
-        flag->object().setActive(active && flag->texture != nullptr);
-    }
+    displaysOn = active;
 }
 
 void ActorTag::onPhysicsStep() {
@@ -123,14 +118,6 @@ void ActorTag::onPhysicsStep() {
     }
     const Camera* camera = camera_.get();
     node().setPositionAndRotation(at, camera != nullptr ? camera->node().rotation() : node().rotation());
-}
-
-void ActorTag::setLabel(const std::string& text) {
-    for (const Ref<TextLabel3D>& label : {actorNameText, actorNameShadow}) {
-        if (TextLabel3D* live = label.get()) {
-            live->text = text;
-        }
-    }
 }
 
 std::string ActorTag::ShortString(std::string_view value, std::size_t maxLength) {

@@ -2,8 +2,7 @@
 
 #include "carts/DriverNameDraw.h"
 #include "platform/math/Vec3.h"
-#include "platform/render/Billboard.h"
-#include "platform/render/TextLabel3D.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
@@ -17,7 +16,8 @@ namespace kr {
 class Camera;
 class CartController;
 
-// The driver's tag floating over a kart, turned the way the race camera looks. The player's driver
+// The driver's tag over a kart: the point it rides at follows the kart, and an opponent's name and flag
+// show on a plate of the race's UI there (ActorTagPlates). The player's driver
 // is called by the name the player typed ("YOU" until there is one) and follows the name field while
 // the player types; the player's label and flag are authored. An opponent gets a line of the
 // authored names list that no other driver of the race has, and a country's flag. The standings of
@@ -28,6 +28,7 @@ public:
     static constexpr const char* kDefaultPlayerName = "YOU";
     static constexpr const char* kFlagsFolder = "Flags"; // the image folder of the flags
     static constexpr std::size_t kLabelLength = 15;      // characters on the tag; actorName keeps them all
+    static constexpr float kTextHeight = 0.55f;          // the name's height in the world, in metres
 
     Ref<CartController> cart; // when not authored, the controller on the tag's parent
     Vec3 offset;              // tag position minus the kart body's, measured at onCreate
@@ -35,9 +36,10 @@ public:
     // Shared by the opponents of one race so that no two share a name; null: each tag draws alone.
     std::shared_ptr<DriverNameDraw> nameDraw;
     std::string actorName;
-    Ref<TextLabel3D> actorNameText;   // the name as the tag shows it
-    Ref<TextLabel3D> actorNameShadow; // the same text, dark, just behind it
-    Ref<Billboard> actorCountryImage; // the flag
+    bool plate = false; // shows a name and flag plate (an opponent's tag); the player's tag is the HUD's
+    std::string label;  // the name as the plate shows it
+    TexturePtr flag;    // null: the plate shows the name alone
+    bool displaysOn = true;
 
     void onCreate() override;
     void onBegin() override;
@@ -54,8 +56,6 @@ public:
 
 private:
     bool isPlayer() const;
-    void setLabel(const std::string& text);
-
     Ref<Camera> camera_; // the race camera the tag turns with
 };
 

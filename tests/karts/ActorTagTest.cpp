@@ -104,8 +104,7 @@ TEST_F(ActorTagTest, ShortStringCutsWholeCharacters) {
 TEST_F(ActorTagTest, OpponentTakesALineOfTheListAndShowsItsFirstFifteenCharacters) {
     const ActorTag& tag = tagOn<CartController>("Maximiliana Speedwell\n");
     EXPECT_EQ(tag.actorName, "Maximiliana Speedwell");
-    EXPECT_EQ(tag.actorNameText->text, "Maximiliana Spe");
-    EXPECT_EQ(tag.actorNameShadow->text, "Maximiliana Spe");
+    EXPECT_EQ(tag.label, "Maximiliana Spe");
 
     // Blank lines and Windows line ends never give a driver an empty or odd name.
     std::set<std::string> seen;
@@ -127,8 +126,8 @@ TEST_F(ActorTagTest, PlayerIsCalledByTheStoredNameOrYou) {
         }
         const ActorTag& tag = tagOn<PlayerCartController>("Zed\n");
         EXPECT_EQ(tag.actorName, c.expected);
-        EXPECT_EQ(tag.actorNameText->text, ""); // the player's label is authored
-        EXPECT_EQ(tag.actorCountryImage->texture, nullptr);
+        EXPECT_EQ(tag.label, ""); // the player's label is authored
+        EXPECT_EQ(tag.flag, nullptr);
     }
 }
 
@@ -180,20 +179,9 @@ TEST_F(ActorTagTest, OpponentShowsAFlagOfTheFlagsFolderWithItsName) {
     EXPECT_EQ(flags[0]->height(), 11);
     std::set<const Texture*> shown;
     for (int i = 0; i < 30; ++i) {
-        ActorTag& tag = tagOn<CartController>("Zed\n");
-        const Billboard& flag = *tag.actorCountryImage;
-        ASSERT_NE(std::find(flags.begin(), flags.end(), flag.texture), flags.end());
-        EXPECT_TRUE(flag.object().activeSelf());
-        shown.insert(flag.texture.get());
-        if (i == 0) {
-            tag.ToggleDisplays(false);
-            EXPECT_FALSE(flag.object().activeSelf());
-            EXPECT_FALSE(tag.actorNameText->object().activeSelf());
-            EXPECT_FALSE(tag.actorNameShadow->object().activeSelf());
-            tag.ToggleDisplays(true);
-            EXPECT_TRUE(flag.object().activeSelf());
-            EXPECT_TRUE(tag.actorNameText->object().activeSelf());
-        }
+        const ActorTag& tag = tagOn<CartController>("Zed\n");
+        ASSERT_NE(std::find(flags.begin(), flags.end(), tag.flag), flags.end());
+        shown.insert(tag.flag.get());
     }
     EXPECT_EQ(shown.size(), 3u);
 }
@@ -212,12 +200,8 @@ TEST_F(ActorTagTest, WithoutTheFlagsFolderTagsShowTheNameAloneAndTheLogSaysWhere
     ASSERT_EQ(warnings.size(), 1u); // once, not once a kart
     EXPECT_NE(warnings[0].find("Flags"), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[0].find(missing.string()), std::string::npos) << warnings[0];
-    EXPECT_EQ(tag.actorNameText->text, "Zed");
-    EXPECT_TRUE(tag.actorNameText->object().activeSelf());
-    // No blank card where the flag would be, even when the displays are switched on again.
-    EXPECT_EQ(tag.actorCountryImage->texture, nullptr);
-    tag.ToggleDisplays(true);
-    EXPECT_FALSE(tag.actorCountryImage->object().activeSelf());
+    EXPECT_EQ(tag.label, "Zed");
+    EXPECT_EQ(tag.flag, nullptr);
 }
 
 TEST_F(ActorTagTest, TagRidesOverItsKartTurnedTheWayTheCameraLooks) {

@@ -8,8 +8,6 @@
 #include "content/karts/KartContent.h"
 #include "content/models/KartPaint.h"
 #include "platform/anim/StateAnimator.h"
-#include "platform/render/Billboard.h"
-#include "platform/render/TextLabel3D.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
@@ -18,22 +16,8 @@
 namespace kr::kart_looks {
 namespace {
 
-constexpr float kTagLineHeight = 0.55f; // world units
-constexpr Vec2 kFlagSize{0.64f, 0.44f}; // the flags' 16 by 11
-
 std::vector<Ref<SceneObject>> refs(const std::vector<SceneObject*>& objects) {
     return {objects.begin(), objects.end()};
-}
-
-TextLabel3D& tagLine(SceneObject& tag, const char* name, Color color, const Vec3& at) {
-    SceneObject& object = tag.scene().createObject(name, &tag.node());
-    object.node().setLocalPosition(at);
-    TextLabel3D& label = object.addComponent<TextLabel3D>();
-    label.color = color;
-    label.lineHeight = kTagLineHeight;
-    label.faceCamera = false; // the tag itself turns with the camera
-    label.singleLine = true;
-    return label;
 }
 
 } // namespace
@@ -116,16 +100,7 @@ void addDriverLean(const KartModelParts& parts, PlayerCartController& player, co
 }
 
 void addOpponentTagDisplays(ActorTag& tag) {
-    SceneObject& root = tag.object();
-    // Drawn back to front: the shadow a little behind the name, on the side away from the camera.
-    tag.actorNameShadow =
-        &tagLine(root, "NameShadow", Color(0.05f, 0.06f, 0.1f, 0.75f), {0.035f, -0.035f, 0.03f});
-    tag.actorNameText = &tagLine(root, "Name", Color::fromHex(0xFFFFFF), {});
-    SceneObject& flagObject = root.scene().createObject("Flag", &root.node());
-    flagObject.node().setLocalPosition({0.0f, kTagLineHeight * 0.5f + kFlagSize.y * 0.5f + 0.06f, 0.0f});
-    Billboard& flag = flagObject.addComponent<Billboard>();
-    flag.size = kFlagSize;
-    tag.actorCountryImage = &flag;
+    tag.plate = true;
 }
 
 std::string flagsFolder() {

@@ -26,7 +26,7 @@ KartUpgradeController& addUpgradeStages(SceneObject& base, const KartModelParts&
 void addDriverSkin(const KartModelParts& parts);
 // The player's driver leans into `player`'s steering.
 void addDriverLean(const KartModelParts& parts, PlayerCartController& player, const PlayerTuning& tuning);
-// An opponent's tag: its name over a country's flag, shadowed so it reads against sky and road alike.
+// An opponent's tag: a plate on the race's UI with a country's flag beside its name.
 void addOpponentTagDisplays(ActorTag& tag);
 
 // The folder the "Flags" pictures come from: $KARTRACE_FLAGS_DIR, else the system's flags package.
