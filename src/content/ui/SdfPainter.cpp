@@ -65,25 +65,56 @@ Image SdfPainter::canvas(int width, int height, Color background) {
     return Image(width, height, background.withAlpha(0.0f));
 }
 
-void SdfPainter::fill(Image& image, const Shape& shape, Color color) {
-    fill(image, shape, [color](Vec2) { return color; });
+namespace {
+
+// A shape's value is a distance, so it changes by at most one per pixel along a row: a pixel `d`
+// outside the edge's half-pixel band vouches for the next `d - 0.5` pixels being on the same side.
+// Those are skipped (outside) or taken as fully covered (inside) without asking the shape again,
+// which is where the time went; the slack absorbs float rounding, so the picture stays the same.
+int pixelsOnSameSide(float beyondBand, int limit) {
+    constexpr float kSlack = 0.05f;
+    const float n = beyondBand - kSlack;
+    return n <= 0.0f ? 0 : static_cast<int>(std::min(n, static_cast<float>(limit)));
 }
 
-void SdfPainter::fill(Image& image, const Shape& shape, const Shade& shade) {
+template <class ShadeAt> void paint(Image& image, const SdfPainter::Shape& shape, const ShadeAt& shade) {
+    auto blend = [&image](int x, int y, Color top) {
+        const Color under = image.pixel(x, y);
+        // An empty texel takes the colour as well, so the edge blends toward it.
+        image.setPixel(x, y, under.a <= 0.0f ? top : over(under, top));
+    };
     for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-            const float coverage = std::clamp(0.5f - shape(p), 0.0f, 1.0f);
-            if (coverage <= 0.0f) {
+        const float py = static_cast<float>(y) + 0.5f;
+        int x = 0;
+        while (x < image.width) {
+            const Vec2 p{static_cast<float>(x) + 0.5f, py};
+            const float d = shape(p);
+            if (d >= 0.5f) {
+                x += 1 + pixelsOnSameSide(d - 0.5f, image.width);
                 continue;
             }
             Color top = shade(p);
-            top.a *= coverage;
-            const Color under = image.pixel(x, y);
-            // An empty texel takes the colour as well, so the edge blends toward it.
-            image.setPixel(x, y, under.a <= 0.0f ? top : over(under, top));
+            top.a *= std::clamp(0.5f - d, 0.0f, 1.0f);
+            blend(x, y, top);
+            ++x;
+            if (d <= -0.5f) {
+                const int end = std::min(image.width, x + pixelsOnSameSide(-0.5f - d, image.width));
+                for (; x < end; ++x) {
+                    blend(x, y, shade(Vec2{static_cast<float>(x) + 0.5f, py}));
+                }
+            }
         }
     }
+}
+
+} // namespace
+
+void SdfPainter::fill(Image& image, const Shape& shape, Color color) {
+    paint(image, shape, [color](Vec2) { return color; });
+}
+
+void SdfPainter::fill(Image& image, const Shape& shape, const Shade& shade) {
+    paint(image, shape, shade);
 }
 
 void SdfPainter::outlined(Image& image, const Shape& shape, Color fillColor, Color outlineColor,

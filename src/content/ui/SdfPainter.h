@@ -12,7 +12,8 @@ namespace kr {
 // Draws the screens' pictures from signed distance functions: a shape is a function that is
 // negative inside, zero on the edge and the distance in pixels outside, so edges come out smooth at
 // any size and outlines are the same shape grown by their width. Coordinates are pixels of the
-// picture, (0, 0) its top-left corner, y down.
+// picture, (0, 0) its top-left corner, y down. A shape must be a distance (or a min, max or offset
+// of distances): its value changes by at most one per pixel, which lets a fill skip ahead.
 class SdfPainter {
 public:
     using Shape = std::function<float(Vec2 p)>;

@@ -1,24 +1,29 @@
 #include "platform/render/Image.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kr {
 
 namespace {
 
+// Rounds half away from zero like lround, without the library call that generated pictures paid
+// for every channel of every texel (a float minus its whole part is exact, so this matches it).
 uint8_t toByte(float v) {
-    return static_cast<uint8_t>(std::lround(mathf::clamp01(v) * 255.0f));
+    const float scaled = mathf::clamp01(v) * 255.0f;
+    const int whole = static_cast<int>(scaled);
+    return static_cast<uint8_t>(scaled - static_cast<float>(whole) >= 0.5f ? whole + 1 : whole);
 }
 
 } // namespace
 
 Image::Image(int w, int h, Color fill) : width(std::max(w, 0)), height(std::max(h, 0)) {
-    rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            setPixel(x, y, fill);
-        }
+    const size_t texels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    const std::array<uint8_t, 4> texel{toByte(fill.r), toByte(fill.g), toByte(fill.b), toByte(fill.a)};
+    rgba.resize(texels * 4);
+    for (size_t i = 0; i < texels; ++i) {
+        std::copy(texel.begin(), texel.end(), rgba.begin() + static_cast<std::ptrdiff_t>(i * 4));
     }
 }
 
