@@ -109,9 +109,9 @@ TEST_F(ActorTagPlatesTest, EveryCardDrawsInOneGoAndEveryNameInAnother) {
     RenderFrame frame;
     UiBatcher::append(*canvas, frame);
     ASSERT_EQ(frame.overlay.size(), 2u);
-    EXPECT_EQ(frame.overlay[0].texture, nullptr); // the cards
-    EXPECT_EQ(frame.overlay[0].count, 4u * 6u);
+    EXPECT_EQ(frame.overlay[0].count, 4u * 6u); // the cards, plain quads from the UI's atlas
     EXPECT_NE(frame.overlay[1].texture, nullptr); // the glyphs, from the font's atlas
+    EXPECT_NE(frame.overlay[1].texture, frame.overlay[0].texture);
 }
 
 TEST_F(ActorTagPlatesTest, PlatesKeepClearOfTheCountdownWhileItShows) {
