@@ -6,6 +6,7 @@
 #include "platform/render/TextLabel3D.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneLookup.h"
 
 #include <cstddef>
 #include <memory>
@@ -56,7 +57,7 @@ private:
     bool isPlayer() const;
     void setLabel(const std::string& text);
 
-    Ref<Camera> camera_; // the race camera the tag turns with
+    SceneLookup<Camera> camera_; // the race camera the tag turns with
 };
 
 } // namespace kr
