@@ -112,11 +112,9 @@ void ActorTag::onPhysicsStep() {
     const Vec3 at = controller->node().position() + offset;
     // Turned as the camera is, not towards it: every tag on the screen then reads level and square on,
     // wherever it stands in the picture.
-    // Looked up once: a search of the scene every step of every kart would cost more than the tag.
-    if (!camera_) {
-        camera_ = Camera::main();
-    }
-    const Camera* camera = camera_.get();
+    // Remembered: a search of the scene every step of every kart would cost more than the tag, and a
+    // headless race has no camera to find.
+    const Camera* camera = camera_.find([] { return Ref<Camera>(Camera::main()); });
     node().setPositionAndRotation(at, camera != nullptr ? camera->node().rotation() : node().rotation());
 }
 

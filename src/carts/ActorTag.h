@@ -5,6 +5,7 @@
 #include "platform/render/Texture.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneLookup.h"
 
 #include <cstddef>
 #include <memory>
@@ -56,7 +57,7 @@ public:
 
 private:
     bool isPlayer() const;
-    Ref<Camera> camera_; // the race camera the tag turns with
+    SceneLookup<Camera> camera_; // the race camera the tag turns with
 };
 
 } // namespace kr

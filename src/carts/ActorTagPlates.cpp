@@ -157,10 +157,7 @@ void ActorTagPlates::onAfterFrame() {
         return true;
     });
     UiCanvasHost* host = UiCanvasHost::inScene(scene());
-    if (!camera_) {
-        camera_ = Ref<Camera>(Camera::main());
-    }
-    const Camera* camera = camera_.get();
+    const Camera* camera = camera_.find([] { return Ref<Camera>(Camera::main()); });
     if (host == nullptr || camera == nullptr) {
         return;
     }

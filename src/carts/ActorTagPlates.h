@@ -3,6 +3,7 @@
 #include "carts/ActorTagLayout.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneLookup.h"
 
 #include <string>
 #include <vector>
@@ -57,7 +58,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<ActorTagLayout::Plate> plates_;
     ActorTagLayout layout_;
-    Ref<Camera> camera_;
+    SceneLookup<Camera> camera_;
     Ref<UiRect> layer_;
     int nextId_ = 0;
 };

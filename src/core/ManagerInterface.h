@@ -4,6 +4,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneLookup.h"
 
 #include <mutex>
 
@@ -13,7 +14,8 @@ namespace kr {
 // its class (the kart body reports to the roster, the level asks the track population for its
 // parents). I::Instance() finds the component of the loaded scene that implements I, the way
 // SingletonMB::Instance() finds a manager: remembered through a weak reference, so a manager gone
-// with its scene reads as missing and the next call searches the new scene.
+// with its scene reads as missing and the next call searches the new scene. A miss is remembered
+// too, until the scene's membership changes: most call sites ask every frame.
 //
 //   class ICartRoster : public ManagerInterface<ICartRoster> { ... };
 //   class CartManager : public SingletonMB<CartManager>, public ICartRoster {
@@ -23,13 +25,14 @@ template <typename I> class ManagerInterface {
 public:
     static I* Instance() {
         std::lock_guard<std::mutex> guard(lock());
-        return find().get();
+        return find();
     }
 
     // The same, for a caller that keeps it: the reference empties when the manager goes.
     static Ref<I> InstanceRef() {
         std::lock_guard<std::mutex> guard(lock());
-        return find();
+        find();
+        return _lookup.ref();
     }
 
 protected:
@@ -37,16 +40,17 @@ protected:
     ~ManagerInterface() = default;
 
 private:
-    static const Ref<I>& find() {
-        if (_instance.get() == nullptr) {
-            if (Engine* engine = Engine::current()) {
-                I* found = engine->scene().template findObjectOfType<I>();
-                // Only components are found in a scene, so the cast back to one cannot fail.
-                const Component* owner = dynamic_cast<const Component*>(found);
-                _instance = owner != nullptr ? Ref<I>(found, owner->lifeToken()) : Ref<I>();
+    static I* find() {
+        return _lookup.find([]() -> Ref<I> {
+            Engine* engine = Engine::current();
+            if (engine == nullptr) {
+                return {};
             }
-        }
-        return _instance;
+            I* found = engine->scene().template findObjectOfType<I>();
+            // Only components are found in a scene, so the cast back to one cannot fail.
+            const Component* owner = dynamic_cast<const Component*>(found);
+            return owner != nullptr ? Ref<I>(found, owner->lifeToken()) : Ref<I>();
+        });
     }
 
     static std::mutex& lock() {
@@ -54,7 +58,7 @@ private:
         return perType;
     }
 
-    inline static Ref<I> _instance;
+    inline static SceneLookup<I> _lookup;
 };
 
 } // namespace kr

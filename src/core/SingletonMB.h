@@ -5,6 +5,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneLookup.h"
 
 #include <mutex>
 #include <string>
@@ -21,25 +22,26 @@ namespace kr {
 //
 // The accessor never creates a manager; it has to be placed in the scene. Callers must not keep the
 // result across scene loads: the cache is a weak reference, so a manager destroyed with its scene
-// reads as missing and the next call searches the new scene.
+// reads as missing and the next call searches the new scene. A miss holds until the scene's
+// membership changes.
 template <typename T> class SingletonMB : public Component {
 public:
     static T* Instance() {
         std::lock_guard<std::mutex> guard(lock());
-        if (_instance.get() == nullptr) {
+        return _lookup.find([]() -> Ref<T> {
             Engine* engine = Engine::current();
             if (engine == nullptr) {
-                return nullptr;
+                return {};
             }
             const Scene& scene = engine->scene();
-            _instance = Ref<T>(scene.template findObjectOfType<T>());
-            // Counted only on a fresh search so that a scene with two copies warns once, not every frame.
-            if (scene.template findObjectsOfType<T>().size() >= 2) {
+            T* found = scene.template findObjectOfType<T>();
+            // Counted only on a fresh find so that a scene with two copies warns once, not every frame.
+            if (found != nullptr && scene.template findObjectsOfType<T>().size() >= 2) {
                 Log::warning(std::string("There is more than one manager of this type in this scene : ") +
                              T::kTypeName);
             }
-        }
-        return _instance.get();
+            return Ref<T>(found);
+        });
     }
 
     static bool IsQuitting() { return _isQuitting; }
@@ -56,7 +58,7 @@ private:
         return perType;
     }
 
-    inline static Ref<T> _instance;
+    inline static SceneLookup<T> _lookup;
     inline static bool _isQuitting = false;
 };
 

@@ -97,14 +97,26 @@ void OpponentCartController::OnGameStart() {
     if (newEnemyBehavior()) {
         startAdvantage.y = kNewEnemyBehaviorStartMaximum;
     }
-    const float p = Random::global().range(startAdvantage.x, startAdvantage.y);
+    double p = Random::global().range(startAdvantage.x, startAdvantage.y);
     const SplinePath* spline = trackSpline.get();
     if (spline == nullptr) {
         return;
     }
+    float lateral = 0.0f;
+    if (crowdSlot >= 0) {
+        // A crowd drawn onto the centre line of a few percent of the track starts inside itself and
+        // the pile throws karts off the track: rows of lanes from the front of the authored range.
+        constexpr int kLanes = 3;
+        constexpr float kRowSpacing = 5.0f; // units, a kart's length and a gap
+        const float length = spline->length();
+        const double rowStep = length > 0.0f ? static_cast<double>(kRowSpacing / length) : 0.0;
+        p = std::min(static_cast<double>(startAdvantage.x) + rowStep * (crowdSlot / kLanes), 0.99);
+        lateral =
+            (static_cast<float>(crowdSlot % kLanes) - (kLanes - 1) * 0.5f) * (2.0f * steeringClamp / kLanes);
+    }
     const PathSample start = spline->evaluate(p);
     activeTrackSample = start;
-    cart->SetPosition(start.position + Vec3{0.0f, 0.5f, 0.0f});
+    cart->SetPosition(start.position + start.right * lateral + Vec3{0.0f, 0.5f, 0.0f});
     if (cart->cartBase) {
         cart->cartBase->node().setRotation(Quat::lookRotation(start.forward, Vec3::up()));
     }

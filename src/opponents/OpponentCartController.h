@@ -32,6 +32,7 @@ namespace kr {
 class OpponentCartController : public CartController, public IKnockOutTarget {
 public:
     Vec2 startAdvantage;             // percent range of the main track to start at
+    int crowdSlot = -1;              // set by the roster when the field outgrows the authored grid
     Vec2 acceleration;               // range of the kart's cruise speed, units per second
     float steeringClamp = 0.0f;      // largest lateral target, units either side of the centre line
     float steeringStrength = 0.0f;   // per second: lateral speed per unit of lateral error

@@ -83,6 +83,10 @@ void CartManager::SpawnCarts() {
         if (auto* opponent = kart.getComponent<OpponentCartController>(); opponent != nullptr && index >= 0) {
             opponent->AIDifficulty = AIDifficulties[static_cast<size_t>(index)];
         }
+        if (auto* opponent = kart.getComponent<OpponentCartController>();
+            opponent != nullptr && gridSize > 0 && opponentCount > gridSize) {
+            opponent->crowdSlot = i;
+        }
     }
     if (playerTemplate) {
         scene().instantiate(playerTemplate);

@@ -33,6 +33,7 @@ public:
     int playerKills = 0;
     Template opponentTemplate;
     int opponentCount = 0;
+    int gridSize = 0; // opponents the authored start places; a larger field starts in rows (0: any)
     std::vector<std::shared_ptr<const AIDifficulty>> AIDifficulties; // easiest first
     inline static CallbackList<> OnOpponentKill;
 

@@ -53,6 +53,24 @@ TEST_F(OpponentTest, NewEnemyBehaviorCapsTheStartAtThirtyOnePercent) {
     }
 }
 
+TEST_F(OpponentTest, AFieldLargerThanItsGridStartsInRowsInsteadOfOnTopOfItself) {
+    KartContent crowd = opponents(24, {0.2f, 0.21f});
+    crowd.roster.gridSize = 5;
+    buildRace(ScenarioLevel{}, crowd);
+    GameState::Instance()->StartGame();
+    const auto& field = roster().opponentCarts;
+    float closest = 1e9f;
+    for (size_t i = 0; i < field.size(); ++i) {
+        const Vec3 at = field[i]->cart->body->position();
+        EXPECT_GE(mainTrack().project(at).percent, 0.2 - 1e-3);
+        for (size_t j = i + 1; j < field.size(); ++j) {
+            closest = std::min(closest, (at - field[j]->cart->body->position()).length());
+        }
+    }
+    // Drawn onto the centre line of a hundredth of the track, 24 karts would overlap.
+    EXPECT_GT(closest, 3.0f);
+}
+
 struct NoiseCase {
     const char* name;
     float steeringMultiplier;

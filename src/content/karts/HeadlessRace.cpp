@@ -36,6 +36,7 @@ void HeadlessRace::load(Engine& engine, const TrackContent& track, const KartCon
         "level", options.levelIndex * std::max(track.levelSets.stagesPerLevel, 1) + options.stage);
     KartContent field = karts;
     if (options.opponentCount >= 0) {
+        field.roster.gridSize = field.roster.opponentCount;
         field.roster.opponentCount = options.opponentCount;
     }
     auto fieldContent = std::make_shared<const KartContent>(std::move(field));

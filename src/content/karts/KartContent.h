@@ -136,6 +136,7 @@ struct CrownTuning {
 
 struct RosterTuning {
     int opponentCount = 5;         // [0, 32]
+    int gridSize = 0;              // opponents the start is laid out for when a run sets the field; 0: all
     float defaultGravity = -25.0f; // units per second squared along world up, [-200, 0]
 };
 

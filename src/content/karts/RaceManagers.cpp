@@ -44,6 +44,7 @@ void buildRaceManagers(Scene& scene, const KartContent& content) {
     }
     roster.defaultGravity = content.roster.defaultGravity;
     roster.opponentCount = content.roster.opponentCount;
+    roster.gridSize = content.roster.gridSize;
     roster.AIDifficulties = content.difficulties;
     roster.playerTemplate = makePlayerKartTemplate(content);
     roster.opponentTemplate = makeOpponentKartTemplate(content);

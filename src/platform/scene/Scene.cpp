@@ -15,9 +15,12 @@ void collectSubtree(SceneObject& root, std::vector<SceneObject*>& out) {
 
 } // namespace
 
-Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
+    noteMembershipChange();
+}
 
 Scene::~Scene() {
+    noteMembershipChange();
     // The engine destroys everything with its hooks before it lets a scene go; this is the backstop.
     updates_.clear();
     objects_.clear();
@@ -193,6 +196,7 @@ void Scene::destroyAll() {
 }
 
 void Scene::adoptSurvivors(std::vector<std::unique_ptr<SceneObject>> survivors) {
+    noteMembershipChange();
     for (auto& object : survivors) {
         object->scene_ = this;
         for (const auto& c : object->components_) {

@@ -6,6 +6,7 @@
 #include "platform/scene/Template.h"
 #include "platform/scene/UpdateOrder.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -78,10 +79,19 @@ public:
     // True while a builder runs: new components wait for the build to finish.
     bool building() const { return buildDepth_ > 0; }
 
+    // Grows whenever a search of a scene could start finding what it missed before: a component is
+    // added, an object is activated or moved under another parent, objects move into a scene, a
+    // scene is made or goes (the engine then searches another). A search that found nothing holds
+    // while this stays the same, so asking every frame for what the scene lacks costs no search.
+    static uint64_t membershipChanges() { return membershipChanges_; }
+
 private:
     friend class Engine;
     friend class SceneObject;
     friend class Component;
+    friend class SceneNode;
+
+    static void noteMembershipChange() { ++membershipChanges_; }
 
     SceneObject& makeObject(std::string name, SceneNode* parent);
     void beginBuild() { ++buildDepth_; }
@@ -105,6 +115,8 @@ private:
     std::vector<SceneObject*> destroyQueue_;
     std::vector<SceneObject*> builtObjects_;
     int buildDepth_ = 0;
+
+    inline static uint64_t membershipChanges_ = 0;
 };
 
 } // namespace kr

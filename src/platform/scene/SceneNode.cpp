@@ -1,6 +1,7 @@
 #include "platform/scene/SceneNode.h"
 
 #include "platform/core/Assert.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
 #include <algorithm>
@@ -38,6 +39,7 @@ void SceneNode::setParent(SceneNode* parent, bool keepWorldPlacement) {
 
     detachFromParent();
     parent_ = parent;
+    Scene::noteMembershipChange();
     if (parent_ != nullptr) {
         parent_->children_.push_back(this);
     }

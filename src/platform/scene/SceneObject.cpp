@@ -35,6 +35,9 @@ void SceneObject::setActive(bool active) {
         return;
     }
     activeSelf_ = active;
+    if (active) {
+        Scene::noteMembershipChange();
+    }
     refreshSubtree();
 }
 
@@ -42,6 +45,7 @@ void SceneObject::adopt(std::unique_ptr<Component> component) {
     Component& added = *component;
     added.attach(*this);
     components_.push_back(std::move(component));
+    Scene::noteMembershipChange();
     scene_->registerComponent(added);
     added.refreshLiveness();
 }
