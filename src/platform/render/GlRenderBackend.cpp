@@ -41,9 +41,11 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(GlFunctions::ProcLoader
 
 bool GlRenderBackend::init(std::string* error) {
     const char* const prefix = es_ ? glshaders::kEsPrefix : glshaders::kDesktopPrefix;
-    meshProgram_ = GlProgram::build(gl_, prefix, glshaders::kMeshVertex, glshaders::kSurfaceFragment, error);
+    meshProgram_ = GlProgram::build(gl_, prefix, glshaders::kMeshVertex, glshaders::kSurfaceFragment, error,
+                                    glshaders::kFogVertexLibrary);
     dynamicProgram_ = meshProgram_ ? GlProgram::build(gl_, prefix, glshaders::kDynamicVertex,
-                                                      glshaders::kSurfaceFragment, error)
+                                                      glshaders::kSurfaceFragment, error,
+                                                      glshaders::kFogVertexLibrary)
                                    : nullptr;
     skyProgram_ = dynamicProgram_
                       ? GlProgram::build(gl_, prefix, glshaders::kSkyVertex, glshaders::kSkyFragment, error)
