@@ -6,11 +6,11 @@ namespace kr {
 
 namespace {
 
-GLuint compile(const GlFunctions& gl, GLenum stage, const char* prefix, const char* source,
-               std::string* error) {
+GLuint compile(const GlFunctions& gl, GLenum stage, const char* prefix, const char* library,
+               const char* source, std::string* error) {
     const GLuint shader = gl.CreateShader(stage);
-    const GLchar* const parts[] = {prefix, source};
-    gl.ShaderSource(shader, 2, parts, nullptr);
+    const GLchar* const parts[] = {prefix, library, source};
+    gl.ShaderSource(shader, 3, parts, nullptr);
     gl.CompileShader(shader);
     GLint ok = GL_FALSE;
     gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -32,12 +32,12 @@ GLuint compile(const GlFunctions& gl, GLenum stage, const char* prefix, const ch
 
 std::unique_ptr<GlProgram> GlProgram::build(const GlFunctions& gl, const char* prefix,
                                             const char* vertexSource, const char* fragmentSource,
-                                            std::string* error) {
-    const GLuint vs = compile(gl, GL_VERTEX_SHADER, prefix, vertexSource, error);
+                                            std::string* error, const char* vertexLibrary) {
+    const GLuint vs = compile(gl, GL_VERTEX_SHADER, prefix, vertexLibrary, vertexSource, error);
     if (vs == 0) {
         return nullptr;
     }
-    const GLuint fs = compile(gl, GL_FRAGMENT_SHADER, prefix, fragmentSource, error);
+    const GLuint fs = compile(gl, GL_FRAGMENT_SHADER, prefix, "", fragmentSource, error);
     if (fs == 0) {
         gl.DeleteShader(vs);
         return nullptr;
@@ -62,6 +62,17 @@ std::unique_ptr<GlProgram> GlProgram::build(const GlFunctions& gl, const char* p
         return nullptr;
     }
     return std::unique_ptr<GlProgram>(new GlProgram(gl, program));
+}
+
+GLint GlProgram::uniform(const char* name) const {
+    for (const auto& [known, location] : locations_) {
+        if (known == name) {
+            return location;
+        }
+    }
+    const GLint location = gl_->GetUniformLocation(program_, name);
+    locations_.emplace_back(name, location);
+    return location;
 }
 
 GlProgram::~GlProgram() {

@@ -41,10 +41,12 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(GlFunctions::ProcLoader
 
 bool GlRenderBackend::init(std::string* error) {
     const char* const prefix = es_ ? glshaders::kEsPrefix : glshaders::kDesktopPrefix;
-    meshProgram_ = GlProgram::build(gl_, prefix, glshaders::kMeshVertex, glshaders::kSurfaceFragment, error);
-    dynamicProgram_ = meshProgram_ ? GlProgram::build(gl_, prefix, glshaders::kDynamicVertex,
-                                                      glshaders::kSurfaceFragment, error)
-                                   : nullptr;
+    meshProgram_ = GlProgram::build(gl_, prefix, glshaders::kMeshVertex, glshaders::kSurfaceFragment, error,
+                                    glshaders::kFogVertexLibrary);
+    dynamicProgram_ = meshProgram_
+                          ? GlProgram::build(gl_, prefix, glshaders::kDynamicVertex,
+                                             glshaders::kSurfaceFragment, error, glshaders::kFogVertexLibrary)
+                          : nullptr;
     skyProgram_ = dynamicProgram_
                       ? GlProgram::build(gl_, prefix, glshaders::kSkyVertex, glshaders::kSkyFragment, error)
                       : nullptr;

@@ -8,6 +8,8 @@ extern const char* const kEsPrefix;
 
 // Shader bodies without a version line, using only what both GLSL 3.30 core and GLSL ES 3.00 offer;
 // one of the prefixes above goes first.
+// Goes between the prefix and either surface vertex shader: fog and the varyings it feeds.
+extern const char* const kFogVertexLibrary;
 extern const char* const kMeshVertex;
 extern const char* const kDynamicVertex;
 extern const char* const kSurfaceFragment;

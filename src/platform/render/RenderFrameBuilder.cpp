@@ -138,7 +138,8 @@ void RenderFrameBuilder::collectMeshes(Scene& scene, const ViewCuller& culler, R
     static std::unordered_set<const Mesh*> reported;
     batchIndex_.clear();
     batchesUsed_ = 0;
-    for (MeshRenderer* renderer : scene.findObjectsOfType<MeshRenderer>()) {
+    scene.findObjectsOfType(meshRenderers_);
+    for (MeshRenderer* renderer : meshRenderers_) {
         if (!renderer->isLive()) {
             continue;
         }
@@ -237,7 +238,8 @@ void RenderFrameBuilder::collectMeshes(Scene& scene, const ViewCuller& culler, R
 
 void RenderFrameBuilder::collectDynamic(Scene& scene, const ViewBasis& basis, const Mat4& view,
                                         RenderStats& stats) {
-    for (DynamicDrawable* drawable : scene.findObjectsOfType<DynamicDrawable>()) {
+    scene.findObjectsOfType(dynamicDrawables_);
+    for (DynamicDrawable* drawable : dynamicDrawables_) {
         if (!drawable->isLive()) {
             continue;
         }

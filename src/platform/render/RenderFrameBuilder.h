@@ -13,6 +13,8 @@
 namespace kr {
 
 class Camera;
+class DynamicDrawable;
+class MeshRenderer;
 class Scene;
 
 // Gathers what a camera sees into a RenderFrame: culls mesh renderers against the view and drops
@@ -67,6 +69,9 @@ private:
     std::vector<DynamicVertex> scratch_;
     std::unordered_map<const Mesh*, Pieces> pieces_;
     std::vector<size_t> order_;
+    // Kept between frames so looking up the scene's drawables allocates nothing.
+    std::vector<MeshRenderer*> meshRenderers_;
+    std::vector<DynamicDrawable*> dynamicDrawables_;
 };
 
 } // namespace kr

@@ -62,15 +62,18 @@ public:
     }
     template <typename T> std::vector<T*> findObjectsOfType() const {
         std::vector<T*> found;
+        findObjectsOfType(found);
+        return found;
+    }
+    // Refills `found`, keeping its storage: for callers that look every frame.
+    template <typename T> void findObjectsOfType(std::vector<T*>& found) const {
+        found.clear();
         for (const auto& o : objects_) {
             if (o->pendingDestroy_ || !o->activeInHierarchy()) {
                 continue;
             }
-            for (T* c : o->getComponents<T>()) {
-                found.push_back(c);
-            }
+            o->appendComponents(found);
         }
-        return found;
     }
     SceneObject* findObject(std::string_view name) const;
     std::vector<SceneObject*> rootObjects() const;

@@ -65,12 +65,15 @@ public:
     }
     template <typename T> std::vector<T*> getComponents() const {
         std::vector<T*> found;
+        appendComponents(found);
+        return found;
+    }
+    template <typename T> void appendComponents(std::vector<T*>& found) const {
         for (const auto& c : components_) {
             if (auto* typed = dynamic_cast<T*>(c.get())) {
                 found.push_back(typed);
             }
         }
-        return found;
     }
     // This object first, then its descendants depth first. Inactive objects are skipped unless asked.
     template <typename T> T* getComponentInChildren(bool includeInactive = false) const {

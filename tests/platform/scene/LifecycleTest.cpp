@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace kr;
 
 namespace {
@@ -168,6 +170,10 @@ TEST(Lifecycle, ComponentSearchesFollowTheHierarchy) {
     EXPECT_EQ(mid.getComponentInChildren<Marker>(true), &onLeaf);
     EXPECT_EQ(root.getComponentsInChildren<Marker>(true).size(), 2u);
     EXPECT_EQ(engine.scene().findObjectsOfType<Marker>().size(), 1u);
+    // The refilling form drops what an earlier search left in the vector.
+    std::vector<Marker*> found{&onLeaf, &onLeaf};
+    engine.scene().findObjectsOfType(found);
+    EXPECT_EQ(found, std::vector<Marker*>{&onRoot});
 }
 
 TEST(Lifecycle, DisabledComponentGetsNoHooks) {
