@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 namespace kr {
 namespace {
@@ -44,58 +43,61 @@ float ActorTagLayout::textHeightAt(float depth) const {
     return std::clamp(projected, settings_.minHeight, settings_.maxHeight);
 }
 
-std::vector<int> ActorTagLayout::order(const std::vector<Tag>& tags, const std::vector<bool>& visible) {
-    std::unordered_map<int, size_t> index;
-    for (size_t i = 0; i < tags.size(); ++i) {
-        if (visible[i]) {
-            index.emplace(tags[i].id, i);
-        }
-    }
-    std::vector<int> ids;
+const std::vector<int>& ActorTagLayout::order(const std::vector<Tag>& tags) {
+    // A field is a handful of karts (a crowd race a hundred): a look-up by scanning beats a map that
+    // allocates every frame.
+    const auto at = [&tags](int id) {
+        return static_cast<size_t>(
+            std::find_if(tags.begin(), tags.end(), [id](const Tag& t) { return t.id == id; }) - tags.begin());
+    };
+    const auto shown = [&](int id) {
+        const size_t i = at(id);
+        return i < tags.size() && visible_[i] != 0;
+    };
+    ids_.clear();
     for (int id : lastOrder_) {
-        if (index.count(id) != 0) {
-            ids.push_back(id);
+        if (shown(id)) {
+            ids_.push_back(id);
         }
     }
-    std::vector<int> fresh;
-    for (const auto& [id, i] : index) {
-        if (std::find(ids.begin(), ids.end(), id) == ids.end()) {
-            fresh.push_back(id);
+    fresh_.clear();
+    for (size_t i = 0; i < tags.size(); ++i) {
+        if (visible_[i] != 0 && std::find(ids_.begin(), ids_.end(), tags[i].id) == ids_.end()) {
+            fresh_.push_back(tags[i].id);
         }
     }
-    const auto depth = [&](int id) { return tags[index.at(id)].anchor.z; };
-    std::sort(fresh.begin(), fresh.end(),
+    const auto depth = [&](int id) { return tags[at(id)].anchor.z; };
+    std::sort(fresh_.begin(), fresh_.end(),
               [&](int a, int b) { return depth(a) != depth(b) ? depth(a) < depth(b) : a < b; });
-    ids.insert(ids.end(), fresh.begin(), fresh.end());
-    for (size_t i = 1; i < ids.size(); ++i) {
-        for (size_t j = i; j > 0 && depth(ids[j]) < depth(ids[j - 1]) - settings_.reorderDepth; --j) {
-            std::swap(ids[j], ids[j - 1]);
+    ids_.insert(ids_.end(), fresh_.begin(), fresh_.end());
+    for (size_t i = 1; i < ids_.size(); ++i) {
+        for (size_t j = i; j > 0 && depth(ids_[j]) < depth(ids_[j - 1]) - settings_.reorderDepth; --j) {
+            std::swap(ids_[j], ids_[j - 1]);
         }
     }
-    lastOrder_ = ids;
-    return ids;
+    lastOrder_ = ids_;
+    return ids_;
 }
 
-std::vector<ActorTagLayout::Plate> ActorTagLayout::place(const std::vector<Tag>& tags,
-                                                         const std::vector<UiScreenRect>& keepClear) {
+const std::vector<ActorTagLayout::Plate>& ActorTagLayout::place(const std::vector<Tag>& tags,
+                                                                const std::vector<UiScreenRect>& keepClear) {
     const Settings& s = settings_;
-    std::vector<Plate> plates(tags.size());
-    std::vector<bool> visible(tags.size());
-    std::unordered_map<int, size_t> index;
+    plates_.assign(tags.size(), Plate{});
+    visible_.assign(tags.size(), 0);
     for (size_t i = 0; i < tags.size(); ++i) {
         const Tag& tag = tags[i];
-        plates[i].id = tag.id;
+        plates_[i].id = tag.id;
         const Vec3& a = tag.anchor;
-        visible[i] = tag.shown && a.z > s.nearClip && a.x >= 0.0f && a.x <= s.screen.x && a.y >= 0.0f &&
-                     a.y <= s.screen.y;
-        index[tag.id] = i;
+        visible_[i] = tag.shown && a.z > s.nearClip && a.x >= 0.0f && a.x <= s.screen.x && a.y >= 0.0f &&
+                      a.y <= s.screen.y;
     }
 
-    std::vector<UiScreenRect> taken = keepClear;
-    for (int id : order(tags, visible)) {
-        const size_t i = index.at(id);
+    taken_.assign(keepClear.begin(), keepClear.end());
+    for (int id : order(tags)) {
+        const size_t i = static_cast<size_t>(
+            std::find_if(tags.begin(), tags.end(), [id](const Tag& t) { return t.id == id; }) - tags.begin());
         const Tag& tag = tags[i];
-        Plate& plate = plates[i];
+        Plate& plate = plates_[i];
         const float h = textHeightAt(tag.anchor.z);
         const float flagWidth = tag.flag ? h * kFlagHeight * kFlagAspect : 0.0f;
         const float nameWidth = std::max(tag.textWidth, 0.0f) * h;
@@ -109,30 +111,30 @@ std::vector<ActorTagLayout::Plate> ActorTagLayout::place(const std::vector<Tag>&
         }
         const UiScreenRect natural{{left, tag.anchor.y}, {left + width, tag.anchor.y + height}};
 
-        std::vector<float> shifts{0.0f};
+        shifts_.assign(1, 0.0f);
         for (const UiScreenRect& clear : keepClear) {
             // Held on the screen: a plate a little too wide to pass the rect is then refused as crowding it.
             for (float shift : {clear.min.x - s.gap - natural.max.x, clear.max.x + s.gap - natural.min.x}) {
-                shifts.push_back(std::clamp(shift, -natural.min.x, s.screen.x - natural.max.x));
+                shifts_.push_back(std::clamp(shift, -natural.min.x, s.screen.x - natural.max.x));
             }
         }
         float bestCost = 0.0f;
         UiScreenRect best{};
         bool found = false;
-        for (float shift : shifts) {
+        for (float shift : shifts_) {
             const UiScreenRect across = moved(natural, {shift, 0.0f});
             // The lowest free height: the natural one, else just above one of the cards in the way.
-            std::vector<float> lifts{0.0f};
-            for (const UiScreenRect& other : taken) {
+            lifts_.assign(1, 0.0f);
+            for (const UiScreenRect& other : taken_) {
                 const float lift = other.max.y + s.gap - natural.min.y;
                 if (lift > 0.0f) {
-                    lifts.push_back(lift);
+                    lifts_.push_back(lift);
                 }
             }
-            std::sort(lifts.begin(), lifts.end());
-            for (float lift : lifts) {
+            std::sort(lifts_.begin(), lifts_.end());
+            for (float lift : lifts_) {
                 const UiScreenRect card = moved(across, {0.0f, lift});
-                if (crowdsAny(card, taken, s.gap)) {
+                if (crowdsAny(card, taken_, s.gap)) {
                     continue;
                 }
                 const bool overClear =
@@ -151,7 +153,7 @@ std::vector<ActorTagLayout::Plate> ActorTagLayout::place(const std::vector<Tag>&
             }
         }
         // The highest lift clears every card, so there is always a place.
-        taken.push_back(best);
+        taken_.push_back(best);
         plate.shown = true;
         plate.textHeight = h;
         plate.card = best;
@@ -164,7 +166,7 @@ std::vector<ActorTagLayout::Plate> ActorTagLayout::place(const std::vector<Tag>&
         const float nameLeft = flagLeft + flagWidth + (tag.flag ? h * kFlagGap : 0.0f);
         plate.name = {{nameLeft, middle - h * 0.5f}, {nameLeft + nameWidth, middle + h * 0.5f}};
     }
-    return plates;
+    return plates_;
 }
 
 } // namespace kr

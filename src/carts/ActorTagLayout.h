@@ -54,18 +54,27 @@ public:
     const Settings& settings() const { return settings_; }
     void setSettings(const Settings& settings) { settings_ = settings; }
 
-    // One plate per tag, in the tags' order.
-    std::vector<Plate> place(const std::vector<Tag>& tags, const std::vector<UiScreenRect>& keepClear);
+    // One plate per tag, in the tags' order. The result lives until the next call: the layout runs
+    // every frame, so it keeps its working lists instead of allocating them again.
+    const std::vector<Plate>& place(const std::vector<Tag>& tags, const std::vector<UiScreenRect>& keepClear);
 
     // The name's height on the screen at that depth, held between the minimum and the maximum.
     float textHeightAt(float depth) const;
 
 private:
     // The tags shown, nearest first, last frame's order kept unless depths say otherwise clearly.
-    std::vector<int> order(const std::vector<Tag>& tags, const std::vector<bool>& visible);
+    const std::vector<int>& order(const std::vector<Tag>& tags);
 
     Settings settings_;
     std::vector<int> lastOrder_; // ids
+    // Working lists, kept between frames.
+    std::vector<Plate> plates_;
+    std::vector<char> visible_;
+    std::vector<int> ids_;
+    std::vector<int> fresh_;
+    std::vector<UiScreenRect> taken_;
+    std::vector<float> shifts_;
+    std::vector<float> lifts_;
 };
 
 } // namespace kr

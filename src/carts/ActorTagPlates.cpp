@@ -86,8 +86,9 @@ void ActorTagPlates::makeRects(UiRect& layer, Entry& entry) {
     entry.name = Ref<UiRect>(&name);
 }
 
-std::vector<UiScreenRect> ActorTagPlates::keepClear(const UiCanvas& canvas) const {
-    std::vector<UiScreenRect> rects;
+const std::vector<UiScreenRect>& ActorTagPlates::keepClear(const UiCanvas& canvas) {
+    std::vector<UiScreenRect>& rects = keepClear_;
+    rects.clear();
     const auto showing = [](const UiRect* rect) {
         return rect != nullptr && rect->activeInHierarchy() && rect->groupAlpha() > 0.0f;
     };
@@ -175,8 +176,8 @@ void ActorTagPlates::onAfterFrame() {
     settings.gap = 6.0f * scale;
     layout_.setSettings(settings);
 
-    std::vector<ActorTagLayout::Tag> tags;
-    tags.reserve(entries_.size());
+    std::vector<ActorTagLayout::Tag>& tags = tags_;
+    tags.clear();
     for (size_t i = 0; i < entries_.size(); ++i) {
         Entry& entry = entries_[i];
         const ActorTag& tag = *entry.tag;

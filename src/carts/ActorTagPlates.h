@@ -53,10 +53,13 @@ private:
     UiRect* layer(UiCanvas& canvas);
     void makeRects(UiRect& layer, Entry& entry);
     void show(const Entry& entry, const ActorTagLayout::Plate& plate, float scale) const;
-    std::vector<UiScreenRect> keepClear(const UiCanvas& canvas) const;
+    const std::vector<UiScreenRect>& keepClear(const UiCanvas& canvas);
 
     std::vector<Entry> entries_;
     std::vector<ActorTagLayout::Plate> plates_;
+    // Working lists of the frame's layout, kept so a race frame allocates nothing for them.
+    std::vector<ActorTagLayout::Tag> tags_;
+    std::vector<UiScreenRect> keepClear_;
     ActorTagLayout layout_;
     SceneLookup<Camera> camera_;
     Ref<UiRect> layer_;
