@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 
 namespace kr::item_models {
 
@@ -35,18 +36,21 @@ float segment(float px, float py, float ax, float ay, float bx, float by) {
     return std::hypot(px - (ax + dx * t), py - (ay + dy * t));
 }
 
-// Convex polygon in either winding: the largest of the distances outside its edges.
-float polygon(float px, float py, const std::vector<std::array<float, 2>>& corners) {
+// Convex polygon in either winding: the largest of the distances outside its edges. Asked once per
+// pixel of an icon: the corners come as a list on the stack, not a vector made for every pixel.
+float polygon(float px, float py, std::initializer_list<std::array<float, 2>> list) {
+    const std::array<float, 2>* corners = list.begin();
+    const size_t count = list.size();
     float cx = 0.0f;
     float cy = 0.0f;
-    for (const auto& corner : corners) {
-        cx += corner[0] / static_cast<float>(corners.size());
-        cy += corner[1] / static_cast<float>(corners.size());
+    for (const auto& corner : list) {
+        cx += corner[0] / static_cast<float>(count);
+        cy += corner[1] / static_cast<float>(count);
     }
     float outside = -1e9f;
-    for (size_t i = 0; i < corners.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         const auto& a = corners[i];
-        const auto& b = corners[(i + 1) % corners.size()];
+        const auto& b = corners[(i + 1) % count];
         const float len = std::hypot(b[0] - a[0], b[1] - a[1]);
         float nx = -(b[1] - a[1]) / len;
         float ny = (b[0] - a[0]) / len;
