@@ -49,6 +49,41 @@ const Content& content() {
     return loaded;
 }
 
+// The same loop as HeadlessRace::run, with a clock around every frame. Only racing frames count:
+// the level's build and the pre-game wait are not a frame of play.
+struct TimedRace {
+    double total = 0.0; // seconds
+    double worst = 0.0;
+    uint64_t frames = 0;
+    RaceReport report;
+};
+
+TimedRace timeRace(Engine& engine, const HeadlessRace::Options& options) {
+    RaceMonitor monitor(engine, options.monitor);
+    Input::of(engine).setSource(std::make_shared<BotDriver>());
+    TimedRace race;
+    bool started = false;
+    for (uint64_t frame = 0; !monitor.finished() && frame < 60 * 300; ++frame) {
+        const auto begin = std::chrono::steady_clock::now();
+        engine.runFrame(1.0 / 60.0);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        GameState* game = GameState::Instance();
+        if (!started && game != nullptr && game->begun()) {
+            started = true;
+            game->StartGame();
+        }
+        monitor.afterFrame();
+        if (monitor.released()) {
+            race.total += seconds;
+            race.worst = std::max(race.worst, seconds);
+            ++race.frames;
+        }
+    }
+    race.report = monitor.report();
+    return race;
+}
+
 void WholeRace(benchmark::State& state) {
     const Content& c = content();
     if (!c.ok) {
@@ -68,37 +103,12 @@ void WholeRace(benchmark::State& state) {
         options.opponentCount = 5;
         HeadlessRace::load(*engine, *c.track, c.karts, options);
 
-        // The same loop as HeadlessRace::run, with a clock around every frame.
-        RaceMonitor monitor(*engine, options.monitor);
-        Input::of(*engine).setSource(std::make_shared<BotDriver>());
-        double total = 0.0;
-        double worst = 0.0;
-        uint64_t frames = 0;
-        bool started = false;
-        for (uint64_t frame = 0; !monitor.finished() && frame < 60 * 300; ++frame) {
-            const auto begin = std::chrono::steady_clock::now();
-            engine->runFrame(1.0 / 60.0);
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-            GameState* game = GameState::Instance();
-            if (!started && game != nullptr && game->begun()) {
-                started = true;
-                game->StartGame();
-            }
-            monitor.afterFrame();
-            // Racing frames only: the level's build and the pre-game wait are not a frame of play.
-            if (monitor.released()) {
-                total += seconds;
-                worst = std::max(worst, seconds);
-                ++frames;
-            }
-        }
-        const RaceReport report = monitor.report();
-        state.counters["race_frames"] = static_cast<double>(frames);
-        state.counters["sim_s_per_wall_s"] = (static_cast<double>(frames) / 60.0) / total;
-        state.counters["frame_mean_us"] = total / static_cast<double>(frames) * 1e6;
-        state.counters["frame_worst_us"] = worst * 1e6;
-        state.counters["all_reached_end"] = report.everyKartReachedEnd() ? 1.0 : 0.0;
+        const TimedRace race = timeRace(*engine, options);
+        state.counters["race_frames"] = static_cast<double>(race.frames);
+        state.counters["sim_s_per_wall_s"] = (static_cast<double>(race.frames) / 60.0) / race.total;
+        state.counters["frame_mean_us"] = race.total / static_cast<double>(race.frames) * 1e6;
+        state.counters["frame_worst_us"] = race.worst * 1e6;
+        state.counters["all_reached_end"] = race.report.everyKartReachedEnd() ? 1.0 : 0.0;
         engine.reset();
     }
     DataFolder::set({});
@@ -127,36 +137,16 @@ void Crowd(benchmark::State& state) {
         options.seed = 42;
         options.opponentCount = static_cast<int>(state.range(0));
         HeadlessRace::load(*engine, *c.track, c.karts, options);
-        RaceMonitor monitor(*engine, options.monitor);
-        Input::of(*engine).setSource(std::make_shared<BotDriver>());
-        double total = 0.0;
-        uint64_t frames = 0;
-        bool started = false;
-        for (uint64_t frame = 0; !monitor.finished() && frame < 60 * 300; ++frame) {
-            const auto begin = std::chrono::steady_clock::now();
-            engine->runFrame(1.0 / 60.0);
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-            GameState* game = GameState::Instance();
-            if (!started && game != nullptr && game->begun()) {
-                started = true;
-                game->StartGame();
-            }
-            monitor.afterFrame();
-            if (monitor.released()) {
-                total += seconds;
-                ++frames;
-            }
-        }
-        const RaceReport report = monitor.report();
+        const TimedRace race = timeRace(*engine, options);
+        const RaceReport& report = race.report;
         int off = 0;
         for (const RaceReport::Kart& kart : report.ranking) {
             off += kart.offSurfaceFrames > 0 ? 1 : 0;
         }
         state.counters["karts"] = static_cast<double>(report.ranking.size());
         state.counters["karts_off_surface"] = static_cast<double>(off);
-        state.counters["race_frames"] = static_cast<double>(frames);
-        state.counters["frame_mean_us"] = total / static_cast<double>(frames) * 1e6;
+        state.counters["race_frames"] = static_cast<double>(race.frames);
+        state.counters["frame_mean_us"] = race.total / static_cast<double>(race.frames) * 1e6;
         engine.reset();
     }
     DataFolder::set({});
