@@ -33,6 +33,14 @@ bool crowdsAny(const UiScreenRect& card, const std::vector<UiScreenRect>& taken,
                        [&](const UiScreenRect& other) { return crowds(card, other, gap); });
 }
 
+// A field is a handful of karts (a crowd race a hundred): a look-up by scanning beats a map that
+// allocates every frame. tags.size() when the id is not there.
+size_t indexOf(const std::vector<ActorTagLayout::Tag>& tags, int id) {
+    return static_cast<size_t>(
+        std::find_if(tags.begin(), tags.end(), [id](const ActorTagLayout::Tag& t) { return t.id == id; }) -
+        tags.begin());
+}
+
 } // namespace
 
 ActorTagLayout::ActorTagLayout() : settings_(Settings{}) {}
@@ -44,14 +52,8 @@ float ActorTagLayout::textHeightAt(float depth) const {
 }
 
 const std::vector<int>& ActorTagLayout::order(const std::vector<Tag>& tags) {
-    // A field is a handful of karts (a crowd race a hundred): a look-up by scanning beats a map that
-    // allocates every frame.
-    const auto at = [&tags](int id) {
-        return static_cast<size_t>(
-            std::find_if(tags.begin(), tags.end(), [id](const Tag& t) { return t.id == id; }) - tags.begin());
-    };
     const auto shown = [&](int id) {
-        const size_t i = at(id);
+        const size_t i = indexOf(tags, id);
         return i < tags.size() && visible_[i] != 0;
     };
     ids_.clear();
@@ -66,7 +68,7 @@ const std::vector<int>& ActorTagLayout::order(const std::vector<Tag>& tags) {
             fresh_.push_back(tags[i].id);
         }
     }
-    const auto depth = [&](int id) { return tags[at(id)].anchor.z; };
+    const auto depth = [&](int id) { return tags[indexOf(tags, id)].anchor.z; };
     std::sort(fresh_.begin(), fresh_.end(),
               [&](int a, int b) { return depth(a) != depth(b) ? depth(a) < depth(b) : a < b; });
     ids_.insert(ids_.end(), fresh_.begin(), fresh_.end());
@@ -94,8 +96,7 @@ const std::vector<ActorTagLayout::Plate>& ActorTagLayout::place(const std::vecto
 
     taken_.assign(keepClear.begin(), keepClear.end());
     for (int id : order(tags)) {
-        const size_t i = static_cast<size_t>(
-            std::find_if(tags.begin(), tags.end(), [id](const Tag& t) { return t.id == id; }) - tags.begin());
+        const size_t i = indexOf(tags, id);
         const Tag& tag = tags[i];
         Plate& plate = plates_[i];
         const float h = textHeightAt(tag.anchor.z);
