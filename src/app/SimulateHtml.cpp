@@ -66,32 +66,42 @@ SimulateSvgChart kindsChart(const Levels& levels, const SimulateRunInfo& run, co
     return chart;
 }
 
+// Stacked shares of races per level: one series per bucket of a per-level histogram.
+template <typename Name>
+SimulateSvgChart shareChart(const Levels& levels, const std::vector<std::string>& labels,
+                            const std::string& title, std::vector<int> SimulateAggregate::Figures::*histogram,
+                            Name name) {
+    SimulateSvgChart chart;
+    chart.title = title;
+    chart.yLabel = "share of races";
+    chart.groups = labels;
+    chart.percent = true;
+    chart.stacked = true;
+    chart.yMax = 1.0;
+    size_t buckets = 0;
+    for (const auto& [level, f] : levels) {
+        buckets = std::max(buckets, (f.*histogram).size());
+    }
+    for (size_t b = 0; b < buckets; ++b) {
+        SimulateSvgChart::Series s{name(b), {}, {}};
+        for (const auto& [level, f] : levels) {
+            const std::vector<int>& counts = f.*histogram;
+            s.values.push_back(b < counts.size() && f.races > 0 ? static_cast<double>(counts[b]) / f.races
+                                                                : 0.0);
+        }
+        chart.series.push_back(s);
+    }
+    return chart;
+}
+
 std::vector<SimulateSvgChart> charts(const SimulateAggregate& figures, const SimulateRunInfo& run,
                                      const SimulateBalanceTargets& targets) {
     const Levels& levels = figures.levels();
     const std::vector<std::string> labels = levelLabels(levels, run);
     std::vector<SimulateSvgChart> out;
 
-    SimulateSvgChart places;
-    places.title = "Place of the player's bot, per level";
-    places.yLabel = "share of races";
-    places.groups = labels;
-    places.percent = true;
-    places.stacked = true;
-    places.yMax = 1.0;
-    size_t placeCount = 0;
-    for (const auto& [level, f] : levels) {
-        placeCount = std::max(placeCount, f.places.size());
-    }
-    for (size_t p = 0; p < placeCount; ++p) {
-        SimulateSvgChart::Series s{ordinal(p + 1), {}, {}};
-        for (const auto& [level, f] : levels) {
-            s.values.push_back(p < f.places.size() && f.races > 0 ? static_cast<double>(f.places[p]) / f.races
-                                                                  : 0.0);
-        }
-        places.series.push_back(s);
-    }
-    out.push_back(places);
+    out.push_back(shareChart(levels, labels, "Place of the player's bot, per level",
+                             &SimulateAggregate::Figures::places, [](size_t p) { return ordinal(p + 1); }));
 
     SimulateSvgChart wins;
     wins.title = "Win rate by stage (bars: 95 % Wilson interval)";
@@ -132,26 +142,9 @@ std::vector<SimulateSvgChart> charts(const SimulateAggregate& figures, const Sim
                      {targets.medianLengthHigh, fixed(targets.medianLengthHigh, 0) + " s"}};
     out.push_back(lengths);
 
-    SimulateSvgChart knockOuts;
-    knockOuts.title = "Knock-outs by the player, per race";
-    knockOuts.yLabel = "share of races";
-    knockOuts.groups = labels;
-    knockOuts.percent = true;
-    knockOuts.stacked = true;
-    knockOuts.yMax = 1.0;
-    size_t most = 0;
-    for (const auto& [level, f] : levels) {
-        most = std::max(most, f.knockOuts.size());
-    }
-    for (size_t n = 0; n < most; ++n) {
-        SimulateSvgChart::Series s{std::to_string(n) + " KO", {}, {}};
-        for (const auto& [level, f] : levels) {
-            s.values.push_back(
-                n < f.knockOuts.size() && f.races > 0 ? static_cast<double>(f.knockOuts[n]) / f.races : 0.0);
-        }
-        knockOuts.series.push_back(s);
-    }
-    out.push_back(knockOuts);
+    out.push_back(shareChart(levels, labels, "Knock-outs by the player, per race",
+                             &SimulateAggregate::Figures::knockOuts,
+                             [](size_t n) { return std::to_string(n) + " KO"; }));
 
     SimulateSvgChart coins;
     coins.title = "Coins per race";
