@@ -157,9 +157,14 @@ void ActorTagPlates::onAfterFrame() {
         }
         return true;
     });
-    UiCanvasHost* host = UiCanvasHost::inScene(scene());
+    // Both remembered: a headless race has neither, and searching the scene for them every frame
+    // cost a third of its frame.
     const Camera* camera = camera_.find([] { return Ref<Camera>(Camera::main()); });
-    if (host == nullptr || camera == nullptr) {
+    if (camera == nullptr) {
+        return;
+    }
+    UiCanvasHost* host = host_.find([this] { return Ref<UiCanvasHost>(UiCanvasHost::inScene(scene())); });
+    if (host == nullptr) {
         return;
     }
     UiCanvas& canvas = host->canvas();
