@@ -112,10 +112,12 @@ void ActorTag::onPhysicsStep() {
     const Vec3 at = controller->node().position() + offset;
     // Turned as the camera is, not towards it: every tag on the screen then reads level and square on,
     // wherever it stands in the picture.
-    // Remembered: a search of the scene every step of every kart would cost more than the tag, and a
-    // headless race has no camera to find.
-    const Camera* camera = camera_.find([] { return Ref<Camera>(Camera::main()); });
+    const Camera* camera = raceCamera();
     node().setPositionAndRotation(at, camera != nullptr ? camera->node().rotation() : node().rotation());
+}
+
+const Camera* ActorTag::raceCamera() {
+    return camera_.find([] { return Ref<Camera>(Camera::main()); });
 }
 
 std::string ActorTag::ShortString(std::string_view value, std::size_t maxLength) {

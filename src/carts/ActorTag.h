@@ -54,10 +54,14 @@ public:
     static std::string ShortString(std::string_view value, std::size_t maxLength);
     // The stored or typed player name as the game calls the player: "YOU" when it is empty.
     static std::string PlayerNameOrDefault(std::string_view name);
+    // The race camera the tags turn with and the plates project through, or null (a headless race).
+    // One remembered search for every tag: each tag searching the scene anew after every change to
+    // it cost more than all the tags' steps.
+    static const Camera* raceCamera();
 
 private:
     bool isPlayer() const;
-    SceneLookup<Camera> camera_; // the race camera the tag turns with
+    inline static SceneLookup<Camera> camera_;
 };
 
 } // namespace kr

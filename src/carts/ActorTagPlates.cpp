@@ -159,7 +159,7 @@ void ActorTagPlates::onAfterFrame() {
     });
     // Both remembered: a headless race has neither, and searching the scene for them every frame
     // cost a third of its frame.
-    const Camera* camera = camera_.find([] { return Ref<Camera>(Camera::main()); });
+    const Camera* camera = ActorTag::raceCamera();
     if (camera == nullptr) {
         return;
     }

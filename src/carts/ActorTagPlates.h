@@ -11,7 +11,6 @@
 namespace kr {
 
 class ActorTag;
-class Camera;
 class Scene;
 class UiCanvas;
 class UiCanvasHost;
@@ -62,7 +61,6 @@ private:
     std::vector<ActorTagLayout::Tag> tags_;
     std::vector<UiScreenRect> keepClear_;
     ActorTagLayout layout_;
-    SceneLookup<Camera> camera_;
     SceneLookup<UiCanvasHost> host_;
     Ref<UiRect> layer_;
     int nextId_ = 0;
