@@ -183,6 +183,9 @@ void SplineCurve::buildPieces() {
     pieceStart_.push_back(total);
     length_ = total;
     tree_.build(std::move(boxes));
+    startLocation_ = locate(0.0);
+    endLocation_ = locate(length_);
+    lastProjection_.valid = false;
 }
 
 double SplineCurve::arcLength(int segment, double t0, double t1) const {
@@ -395,8 +398,12 @@ PathSample SplineCurve::project(const Vec3& point, double fromPercent, double to
     if (segments_.empty() || !finite(query)) {
         return evaluate(fromPercent);
     }
-    const Location from = locate(fromPercent * length_);
-    const Location to = locate(toPercent * length_);
+    LastProjection& last = lastProjection_;
+    if (last.valid && last.point == point && last.fromPercent == fromPercent && last.toPercent == toPercent) {
+        return last.answer;
+    }
+    const Location from = fromPercent == 0.0 ? startLocation_ : locate(fromPercent * length_);
+    const Location to = toPercent == 1.0 ? endLocation_ : locate(toPercent * length_);
     const int firstPiece = pieceAt(from);
     const int lastPiece = pieceAt(to);
 
@@ -422,7 +429,12 @@ PathSample SplineCurve::project(const Vec3& point, double fromPercent, double to
         return d;
     });
     const double percent = std::clamp(percentOf(distanceAt(best)), fromPercent, toPercent);
-    return sampleAt(best, percent);
+    last.answer = sampleAt(best, percent);
+    last.point = point;
+    last.fromPercent = fromPercent;
+    last.toPercent = toPercent;
+    last.valid = true;
+    return last.answer;
 }
 
 double SplineCurve::travel(double startPercent, double distance, PathDirection direction) const {

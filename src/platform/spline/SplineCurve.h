@@ -66,12 +66,26 @@ private:
     PathSample pointSample(double percent) const;
     double percentOf(double distance) const { return length_ > 0.0 ? distance / length_ : 0.0; }
 
+    // The last projection's question and answer. A kart's progress and its track-following both ask
+    // for the same point in the same step, and a kart standing still asks the same thing every step.
+    struct LastProjection {
+        bool valid = false;
+        Vec3 point;
+        double fromPercent = 0.0;
+        double toPercent = 0.0;
+        PathSample answer;
+    };
+
     std::vector<CurveSegment> segments_;
     std::vector<Attributes> attributes_;
     std::vector<int> firstPiece_;    // per segment, plus one past the last piece
     std::vector<int> pieceSegment_;  // per piece
     std::vector<double> pieceStart_; // arc length at the start of each piece, plus the total
     PieceTree tree_;
+    // Where percents 0 and 1 lie: the bounds of every whole-path projection, found once.
+    Location startLocation_;
+    Location endLocation_;
+    mutable LastProjection lastProjection_;
     double length_ = 0.0;
     bool closed_ = false;
     // A curve without segments is a single point (or nothing at all).

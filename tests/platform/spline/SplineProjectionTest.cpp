@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <random>
+#include <string>
 
 using namespace kr;
 using namespace kr::test;
@@ -132,6 +134,48 @@ TEST_F(Projection, NonFinitePointsGetTheRangeStartInsteadOfGarbage) {
         EXPECT_TRUE(std::isfinite(s.position.x) && std::isfinite(s.position.y) &&
                     std::isfinite(s.position.z));
     }
+}
+
+void expectSameBits(const PathSample& got, const PathSample& want, const std::string& what) {
+    const auto same = [](const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; };
+    EXPECT_TRUE(same(got.position, want.position) && same(got.forward, want.forward) &&
+                same(got.up, want.up) && same(got.right, want.right) && got.size == want.size &&
+                std::memcmp(&got.percent, &want.percent, sizeof(double)) == 0)
+        << what << ": got percent " << got.percent << ", a fresh curve says " << want.percent;
+}
+
+// The curve keeps its last answer for a repeated question (every kart asks twice a step). Each
+// question must still get exactly what a curve that never answered before gives, down to the bit.
+TEST(ProjectionMemory, EveryQuestionGetsWhatAFreshCurveAnswers) {
+    struct Ask {
+        const char* what;
+        Vec3 point;
+        double from;
+        double to;
+    };
+    const Vec3 q{300.0f, 2.0f, 10.0f};
+    const Ask asks[] = {
+        {"first", q, 0.0, 1.0},
+        {"again", q, 0.0, 1.0},
+        {"same point, later start", q, 0.6, 1.0},
+        {"same point, earlier end", q, 0.0, 0.1},
+        {"same point, range backwards", q, 1.0, 0.6},
+        {"a point a float step away", {std::nextafter(q.x, 1e9f), q.y, q.z}, 0.0, 1.0},
+        {"back to the first", q, 0.0, 1.0},
+    };
+    SplineCurve curve;
+    curve.build(wavyPath(), false);
+    for (const Ask& ask : asks) {
+        SplineCurve fresh;
+        fresh.build(wavyPath(), false);
+        expectSameBits(curve.project(ask.point, ask.from, ask.to), fresh.project(ask.point, ask.from, ask.to),
+                       ask.what);
+    }
+    // Built again through other points, the curve forgets what it said about the old ones.
+    curve.build(hillyPath(), false);
+    SplineCurve hilly;
+    hilly.build(hillyPath(), false);
+    expectSameBits(curve.project(q), hilly.project(q), "after a rebuild");
 }
 
 } // namespace
