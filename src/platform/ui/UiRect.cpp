@@ -206,7 +206,10 @@ Vec2 UiRect::Frame::invert(Vec2 p) const {
 }
 
 Vec2 UiRect::anchorReference() const {
-    const UiScreenRect outer = parent_->layoutRect();
+    return anchorReferenceIn(parent_->layoutRect());
+}
+
+Vec2 UiRect::anchorReferenceIn(const UiScreenRect& outer) const {
     const Vec2 span = outer.size();
     const Vec2 low{outer.min.x + anchorMin.x * span.x, outer.min.y + anchorMin.y * span.y};
     const Vec2 high{outer.min.x + anchorMax.x * span.x, outer.min.y + anchorMax.y * span.y};
@@ -217,10 +220,14 @@ UiScreenRect UiRect::layoutRect() const {
     if (parent_ == nullptr) {
         return {{0.0f, 0.0f}, canvas_.size()};
     }
-    const Vec2 span = parent_->layoutRect().size();
+    return layoutRectIn(parent_->layoutRect());
+}
+
+UiScreenRect UiRect::layoutRectIn(const UiScreenRect& outer) const {
+    const Vec2 span = outer.size();
     const Vec2 size{(anchorMax.x - anchorMin.x) * span.x + sizeDelta.x,
                     (anchorMax.y - anchorMin.y) * span.y + sizeDelta.y};
-    const Vec2 at = anchorReference() + anchoredPosition;
+    const Vec2 at = anchorReferenceIn(outer) + anchoredPosition;
     const Vec2 min{at.x - size.x * pivot.x, at.y - size.y * pivot.y};
     return {min, min + size};
 }
@@ -234,21 +241,26 @@ UiRect::Frame UiRect::parentFrame() const {
 }
 
 UiRect::Frame UiRect::childFrame() const {
-    const Frame outer = parentFrame();
+    return placement().child;
+}
+
+UiRect::Placement UiRect::placement() const {
     if (parent_ == nullptr) {
-        return outer;
+        return {{{0.0f, 0.0f}, canvas_.size()}, parentFrame()};
     }
+    const Placement outer = parent_->placement();
     // Scaling about the pivot point q: p -> q + (p - q) * scale, then the parent's frame.
-    const Vec2 q = anchorReference() + anchoredPosition;
+    const Vec2 q = anchorReferenceIn(outer.layout) + anchoredPosition;
     const Vec2 offset{q.x - q.x * localScale.x, q.y - q.y * localScale.y};
-    return {outer.apply(offset), {outer.scale.x * localScale.x, outer.scale.y * localScale.y}};
+    const Frame& frame = outer.child;
+    return {layoutRectIn(outer.layout),
+            {frame.apply(offset), {frame.scale.x * localScale.x, frame.scale.y * localScale.y}}};
 }
 
 UiScreenRect UiRect::screenRect() const {
-    const UiScreenRect local = layoutRect();
-    const Frame frame = childFrame();
-    const Vec2 a = frame.apply(local.min);
-    const Vec2 b = frame.apply(local.max);
+    const Placement placed = placement();
+    const Vec2 a = placed.child.apply(placed.layout.min);
+    const Vec2 b = placed.child.apply(placed.layout.max);
     return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
 }
 
@@ -256,14 +268,16 @@ Vec2 UiRect::screenPosition() const {
     if (parent_ == nullptr) {
         return parentFrame().apply(layoutRect().center());
     }
-    return parentFrame().apply(anchorReference() + anchoredPosition);
+    const Placement outer = parent_->placement();
+    return outer.child.apply(anchorReferenceIn(outer.layout) + anchoredPosition);
 }
 
 void UiRect::setScreenPosition(Vec2 screenPoint) {
     if (parent_ == nullptr) {
         return; // the canvas root always covers the safe part of the window
     }
-    anchoredPosition = parentFrame().invert(screenPoint) - anchorReference();
+    const Placement outer = parent_->placement();
+    anchoredPosition = outer.child.invert(screenPoint) - anchorReferenceIn(outer.layout);
 }
 
 } // namespace kr

@@ -123,6 +123,15 @@ private:
     Frame parentFrame() const;
     // The frame of this rect's own children: the parent's, scaled about this rect's pivot.
     Frame childFrame() const;
+    // Both at once, each level's parent worked out once: asked apart, every level walks to the
+    // root again for its anchors, and placing a rect deep in the HUD cost its depth squared.
+    struct Placement {
+        UiScreenRect layout;
+        Frame child;
+    };
+    Placement placement() const;
+    UiScreenRect layoutRectIn(const UiScreenRect& outer) const;
+    Vec2 anchorReferenceIn(const UiScreenRect& outer) const;
 
     // This rect's slot in its parent's children.
     std::vector<std::unique_ptr<UiRect>>::iterator slot() const;
