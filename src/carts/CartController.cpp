@@ -46,7 +46,7 @@ void CartController::onPhysicsStep() {
     if (spline == nullptr || !cart || !cart->body) {
         return;
     }
-    activeTrackSample = spline->project(cart->body->position(), 0.0, 1.0);
+    activeTrackSample = spline->project(cart->body->position(), 0.0, 1.0, trackHint_);
     // A frozen kart is still in the race, and it still moves: gliding on, or shoved by another kart.
     // Its progress must follow it, or the ranking puts it where it was frozen.
     if (!isActive && !frozen_) {

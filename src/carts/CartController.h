@@ -6,6 +6,7 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/TaskHandle.h"
 #include "platform/spline/PathSample.h"
+#include "platform/spline/SplineCurve.h"
 #include "track/ITrackFollower.h"
 
 #include <functional>
@@ -120,6 +121,8 @@ private:
     void takePendingBranch();
 
     Ref<SplinePath> pendingBranch_;
+    // Where on its track the kart's last step found it: the next step's projection starts there.
+    SplineCurve::Hint trackHint_;
     bool landingStarted_ = false;
     bool frozen_ = false;
     bool outOfRace_ = false;

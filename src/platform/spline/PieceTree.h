@@ -28,8 +28,14 @@ public:
     // refine(piece, bestSquared) returns the squared distance from the query to the piece (any value
     // at or above bestSquared when it cannot do better) and records its own answer. Only pieces
     // numbered firstPiece..lastPiece are offered. Returns the best squared distance seen.
+    // A search may start from a distance already known (one piece refined before, `seedPiece`,
+    // which is then not offered again): only what can beat it is looked at. Pieces exactly as near
+    // as each other are then told apart by a different order than a search from nothing would use,
+    // so `tied`, when given, is set whenever a piece or box came out exactly as near as the best.
     template <typename Refine>
-    double nearest(const Vec3d& query, int firstPiece, int lastPiece, Refine&& refine) const;
+    double nearest(const Vec3d& query, int firstPiece, int lastPiece, Refine&& refine,
+                   double seedBest = std::numeric_limits<double>::infinity(), int seedPiece = -1,
+                   bool* tied = nullptr) const;
 
     static double squaredDistanceToBox(const Vec3d& p, const Box& box);
 
@@ -65,8 +71,14 @@ inline double PieceTree::squaredDistanceToBox(const Vec3d& p, const Box& box) {
 }
 
 template <typename Refine>
-double PieceTree::nearest(const Vec3d& query, int firstPiece, int lastPiece, Refine&& refine) const {
-    double best = std::numeric_limits<double>::infinity();
+double PieceTree::nearest(const Vec3d& query, int firstPiece, int lastPiece, Refine&& refine, double seedBest,
+                          int seedPiece, bool* tied) const {
+    double best = seedBest;
+    const auto noteTie = [&](double value) {
+        if (tied != nullptr && value == best) {
+            *tied = true;
+        }
+    };
     if (nodes_.empty() || firstPiece > lastPiece) {
         return best;
     }
@@ -81,6 +93,7 @@ double PieceTree::nearest(const Vec3d& query, int firstPiece, int lastPiece, Ref
     while (top > 0) {
         const Entry entry = stack[--top];
         if (entry.bound >= best) {
+            noteTie(entry.bound);
             continue;
         }
         int32_t index = entry.node;
@@ -90,13 +103,16 @@ double PieceTree::nearest(const Vec3d& query, int firstPiece, int lastPiece, Ref
             if (node.right < 0) {
                 for (int32_t i = node.begin; i < node.begin + node.count; ++i) {
                     const int32_t piece = order_[static_cast<size_t>(i)];
-                    if (piece < firstPiece || piece > lastPiece) {
+                    if (piece < firstPiece || piece > lastPiece || piece == seedPiece) {
                         continue;
                     }
-                    if (squaredDistanceToBox(query, pieceBoxes_[static_cast<size_t>(piece)]) >= best) {
+                    const double bound = squaredDistanceToBox(query, pieceBoxes_[static_cast<size_t>(piece)]);
+                    if (bound >= best) {
+                        noteTie(bound);
                         continue;
                     }
                     const double d = refine(piece, best);
+                    noteTie(d);
                     if (d < best) {
                         best = d;
                     }
@@ -115,8 +131,11 @@ double PieceTree::nearest(const Vec3d& query, int firstPiece, int lastPiece, Ref
             const int farther = 1 - nearer;
             if (bounds[farther] < best) {
                 stack[top++] = {children[farther], bounds[farther]};
+            } else {
+                noteTie(bounds[farther]);
             }
             if (bounds[nearer] >= best) {
+                noteTie(bounds[nearer]);
                 break;
             }
             index = children[nearer];

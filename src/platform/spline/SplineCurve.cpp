@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kr {
 namespace {
@@ -389,6 +390,11 @@ double SplineCurve::nearestOnPiece(int segment, double ta, double tb, const Vec3
 }
 
 PathSample SplineCurve::project(const Vec3& point, double fromPercent, double toPercent) const {
+    Hint none;
+    return project(point, fromPercent, toPercent, none);
+}
+
+PathSample SplineCurve::project(const Vec3& point, double fromPercent, double toPercent, Hint& hint) const {
     fromPercent = clampPercent(fromPercent);
     toPercent = clampPercent(toPercent);
     if (fromPercent > toPercent) {
@@ -408,7 +414,8 @@ PathSample SplineCurve::project(const Vec3& point, double fromPercent, double to
     const int lastPiece = pieceAt(to);
 
     Location best = from;
-    tree_.nearest(query, firstPiece, lastPiece, [&](int piece, double bestSquared) {
+    int bestPiece = -1;
+    const auto refine = [&](int piece, double bestSquared) {
         const int segment = pieceSegment_[static_cast<size_t>(piece)];
         double ta = pieceStartT(piece);
         double tb = pieceEndT(piece);
@@ -425,9 +432,26 @@ PathSample SplineCurve::project(const Vec3& point, double fromPercent, double to
         const double d = nearestOnPiece(segment, ta, tb, query, t);
         if (d < bestSquared) {
             best = {segment, t};
+            bestPiece = piece;
         }
         return d;
-    });
+    };
+    // The piece of the last answer is refined first: the tree then only opens boxes that could beat
+    // it. Two pieces exactly as near (a point abreast the joint of two segments) would be told apart
+    // by that order instead of the tree's, so a tie sends the question through the plain search.
+    constexpr double kNothing = std::numeric_limits<double>::infinity();
+    const int seed = hint.piece >= firstPiece && hint.piece <= lastPiece ? hint.piece : -1;
+    const double seedBest = seed >= 0 ? refine(seed, kNothing) : kNothing;
+    bool tied = false;
+    if (seedBest < kNothing) {
+        tree_.nearest(query, firstPiece, lastPiece, refine, seedBest, seed, &tied);
+    }
+    if (!(seedBest < kNothing) || tied) {
+        best = from;
+        bestPiece = -1;
+        tree_.nearest(query, firstPiece, lastPiece, refine);
+    }
+    hint.piece = bestPiece;
     const double percent = std::clamp(percentOf(distanceAt(best)), fromPercent, toPercent);
     last.answer = sampleAt(best, percent);
     last.point = point;

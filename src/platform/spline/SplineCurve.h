@@ -39,6 +39,12 @@ public:
     Vec3 evaluatePosition(double percent) const;
     // The exact nearest point of the curve between the two percents (in either order).
     PathSample project(const Vec3& point, double fromPercent = 0.0, double toPercent = 1.0) const;
+    // The same answer, found sooner for a point that moves a little between questions (a kart each
+    // step): the search starts from the piece of the last answer, which `hint` keeps.
+    struct Hint {
+        int piece = -1;
+    };
+    PathSample project(const Vec3& point, double fromPercent, double toPercent, Hint& hint) const;
     // Percent reached after moving `distance` world units from `startPercent`, held inside [0, 1].
     double travel(double startPercent, double distance,
                   PathDirection direction = PathDirection::Forward) const;

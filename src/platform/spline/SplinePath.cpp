@@ -112,6 +112,11 @@ PathSample SplinePath::project(const Vec3& worldPoint, double fromPercent, doubl
     return curve().project(worldPoint, fromPercent, toPercent);
 }
 
+PathSample SplinePath::project(const Vec3& worldPoint, double fromPercent, double toPercent,
+                               SplineCurve::Hint& hint) const {
+    return curve().project(worldPoint, fromPercent, toPercent, hint);
+}
+
 double SplinePath::travel(double startPercent, float distance, Direction direction) const {
     return curve().travel(startPercent, static_cast<double>(distance), direction);
 }

@@ -45,6 +45,9 @@ public:
     // The exact nearest point of the whole path (or of the part between the two percents) to a world
     // point. A non-finite point gets the sample at fromPercent.
     PathSample project(const Vec3& worldPoint, double fromPercent = 0.0, double toPercent = 1.0) const;
+    // The same, for a point that asks again each step a little further on (SplineCurve::Hint).
+    PathSample project(const Vec3& worldPoint, double fromPercent, double toPercent,
+                       SplineCurve::Hint& hint) const;
     // Percent reached after moving `distance` world units along the path; never past 1 (or 0 going
     // backward). A negative distance moves the other way.
     double travel(double startPercent, float distance, Direction direction = Direction::Forward) const;

@@ -178,4 +178,40 @@ TEST(ProjectionMemory, EveryQuestionGetsWhatAFreshCurveAnswers) {
     expectSameBits(curve.project(q), hilly.project(q), "after a rebuild");
 }
 
+// A kart's projection starts from the piece its last step was found on. Wherever that hint points
+// (the other leg of a hairpin, outside the range asked about, a piece of another curve), the answer
+// is the one a search from nothing gives.
+TEST(ProjectionMemory, AHintedSearchFindsWhatASearchFromNothingFinds) {
+    SplineCurve hinted;
+    hinted.build(hairpinPath(3.0f), false);
+    SplineCurve plain;
+    plain.build(hairpinPath(3.0f), false);
+    struct Range {
+        double from;
+        double to;
+    };
+    // One hint through all the ranges: each range starts from where the last one left it.
+    SplineCurve::Hint hint;
+    for (const Range range : {Range{0.0, 1.0}, Range{0.55, 1.0}, Range{0.0, 0.3}}) {
+        // Up beside the first leg, across the gap to the second at the bend, back down beside it.
+        for (int i = 0; i <= 240; ++i) {
+            const float z = i <= 120 ? 100.0f * i / 120.0f : 100.0f * (240 - i) / 120.0f;
+            const Vec3 q{i <= 120 ? -0.4f : 3.4f, 0.2f, z};
+            const std::string what = "step " + std::to_string(i) + " of range " + std::to_string(range.from);
+            expectSameBits(hinted.project(q, range.from, range.to, hint),
+                           plain.project(q, range.from, range.to), what);
+        }
+    }
+    for (const int stale : {-7, 0, hinted.pieceCount() - 1, 100000}) {
+        SplineCurve fresh; // one that has answered nothing yet, so the hint is all it goes by
+        fresh.build(hairpinPath(3.0f), false);
+        SplineCurve::Hint staleHint{stale};
+        // Beside the end of the way back, outside the range: the far end's piece is nearer than any
+        // piece inside it.
+        const Vec3 q{3.4f, 0.0f, 1.0f};
+        expectSameBits(fresh.project(q, 0.0, 0.3, staleHint), plain.project(q, 0.0, 0.3),
+                       "hint " + std::to_string(stale));
+    }
+}
+
 } // namespace
