@@ -66,6 +66,18 @@ struct Reach {
     }
 };
 
+// Whether segment ab lies wholly beyond `limit` (a negative distance) outside one of the triangle's edges.
+bool outsideAnEdge(const MeshTriangleGrid::Triangle& t, const btVector3& a, const btVector3& b,
+                   btScalar limit) {
+    for (int e = 0; e < 3; ++e) {
+        if (t.edgeNormal[e].dot(a) - t.edgeOffset[e] < limit &&
+            t.edgeNormal[e].dot(b) - t.edgeOffset[e] < limit) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Reach reachOf(const btCollisionShape* shape, const btTransform& inMesh) {
     Reach reach;
     if (shape->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
@@ -163,6 +175,7 @@ void ConvexMeshAlgorithm::processCollision(const btCollisionObjectWrapper* conve
     const bool closedForm =
         convex->getShapeType() == CAPSULE_SHAPE_PROXYTYPE && !(result->m_closestPointDistanceThreshold > 0);
     const bool meshIsBody0 = result->getBody0Internal() == meshWrap->getCollisionObject();
+    const btScalar capsuleReach = reach.radius + triangleMargin + manifold_->getContactBreakingThreshold();
 
     for (const uint32_t rank : found) {
         const MeshTriangleGrid::Triangle& t = grid.triangle(rank);
@@ -181,6 +194,13 @@ void ConvexMeshAlgorithm::processCollision(const btCollisionObjectWrapper* conve
             exact = !(behind < threshold - slack && front < threshold - slack);
         }
         if (exact && separatedAsBulletSays(triangle, convexWrap, meshWrap, threshold)) {
+            continue;
+        }
+        // The closed form finds nothing farther than its reach from the axis. Past the skip test the
+        // axis lies near the triangle's plane, and most of what the closed form still turns away lies
+        // beside an edge: wholly outside it by more than the reach, it cannot be nearer than that.
+        if (closedForm && t.hasArea && reach.kind == Reach::Kind::Capsule && !t.normal.isZero() &&
+            outsideAnEdge(t, reach.a, reach.b, -(capsuleReach + slack))) {
             continue;
         }
         btTriangleShape shape(triangle[0], triangle[1], triangle[2]);

@@ -76,9 +76,20 @@ bool MeshTriangleGrid::build(const btBvhTriangleMeshShape& constShape) {
             if (area > kThinTriangle * e1.length() * e2.length() && area > 0) {
                 t.normal = cross / area;
                 t.offset = t.normal.dot(t.corners[0]);
+                for (int e = 0; e < 3; ++e) {
+                    const btVector3& from = t.corners[e];
+                    t.edgeNormal[e] = t.normal.cross(t.corners[(e + 1) % 3] - from).normalized();
+                    t.edgeOffset[e] = t.edgeNormal[e].dot(from);
+                }
             } else {
                 t.normal.setZero();
+                for (btVector3& edge : t.edgeNormal) {
+                    edge.setZero();
+                }
             }
+            // As the closed form decides it, from the same corners.
+            t.hasArea =
+                (t.corners[1] - t.corners[0]).cross(t.corners[2] - t.corners[0]).length2() > SIMD_EPSILON;
             triangles_.push_back(t);
         }
         if (triangles_.size() != static_cast<size_t>(faceCount)) {

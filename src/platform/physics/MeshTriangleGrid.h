@@ -23,6 +23,11 @@ public:
         btVector3 corners[3]; // as the tree walk hands them on: stored corners times the mesh's scaling
         btVector3 normal;     // unit, along cross(b - a, c - a); zero when the triangle is too thin to say
         btScalar offset = 0;  // normal . corners[0]
+        // Inward unit normals of the edges (corner i to i + 1) in the triangle's plane, and their
+        // offsets: inside the triangle every edgeNormal[i] . x - edgeOffset[i] >= 0. Zero with `normal`.
+        btVector3 edgeNormal[3];
+        btScalar edgeOffset[3] = {0, 0, 0};
+        bool hasArea = false; // the capsule's closed form takes it (rather than handing it to GJK)
         int part = 0;
         int index = 0; // Bullet's triangle index
     };
