@@ -157,7 +157,7 @@ void ActorTagPlates::onAfterFrame() {
         }
         return true;
     });
-    UiCanvasHost* host = UiCanvasHost::inScene(scene());
+    UiCanvasHost* host = host_.find([this] { return Ref<UiCanvasHost>(UiCanvasHost::inScene(scene())); });
     const Camera* camera = camera_.find([] { return Ref<Camera>(Camera::main()); });
     if (host == nullptr || camera == nullptr) {
         return;

@@ -14,6 +14,7 @@ class ActorTag;
 class Camera;
 class Scene;
 class UiCanvas;
+class UiCanvasHost;
 class UiRect;
 
 // Draws the drivers' tags of a race as plates on the race's screen-space UI, under every screen of
@@ -62,6 +63,9 @@ private:
     std::vector<UiScreenRect> keepClear_;
     ActorTagLayout layout_;
     SceneLookup<Camera> camera_;
+    // Remembered like the camera: a headless race has no canvas, and looking for it searched the whole
+    // scene every frame (a third of a six-kart race frame).
+    SceneLookup<UiCanvasHost> host_;
     Ref<UiRect> layer_;
     int nextId_ = 0;
 };
