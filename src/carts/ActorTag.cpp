@@ -16,6 +16,16 @@
 namespace kr {
 namespace {
 
+// The scene's camera as the last tag to search found it. A crowd's tags all lose a headless race's
+// missing camera at the same change of the scene's membership; the first searches, the others take
+// its answer (96 searches of the whole scene after every change cost more than the rest of the frame).
+struct CameraSearch {
+    const Scene* scene = nullptr;
+    uint64_t changes = 0;
+    Ref<Camera> found;
+};
+CameraSearch lastCameraSearch;
+
 // The lines of the names list. Empty lines (a trailing line feed, a blank line between names) and
 // the carriage returns of a file saved with Windows line ends would give a driver no name at all.
 std::vector<std::string> nameLines(std::string_view text) {
@@ -114,7 +124,13 @@ void ActorTag::onPhysicsStep() {
     // wherever it stands in the picture.
     // Remembered: a search of the scene every step of every kart would cost more than the tag, and a
     // headless race has no camera to find.
-    const Camera* camera = camera_.find([] { return Ref<Camera>(Camera::main()); });
+    const Camera* camera = camera_.find([this] {
+        const uint64_t changes = Scene::membershipChanges();
+        if (lastCameraSearch.scene != &scene() || lastCameraSearch.changes != changes) {
+            lastCameraSearch = {&scene(), changes, Ref<Camera>(Camera::main())};
+        }
+        return lastCameraSearch.found;
+    });
     node().setPositionAndRotation(at, camera != nullptr ? camera->node().rotation() : node().rotation());
 }
 
