@@ -40,8 +40,8 @@ public:
     // The largest magnitude of any coordinate of the mesh, for error bounds.
     btScalar reach() const { return reach_; }
 
-    // Appends to `out` the triangles (by position in the tree's order) whose bounds meet [lo, hi],
-    // exactly as Bullet's triangle-against-box test decides, in the tree's order. `out` is cleared first.
+    // Sets `out` to the triangles (by position in the tree's order) whose bounds meet [lo, hi], exactly
+    // as Bullet's triangle-against-box test decides, in the tree's order.
     void meeting(const btVector3& lo, const btVector3& hi, std::vector<uint32_t>& out) const;
     const Triangle& triangle(uint32_t rank) const { return triangles_[rank]; }
 
