@@ -13,12 +13,14 @@
 #include "platform/scene/Engine.h"
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace kr {
 namespace {
@@ -26,6 +28,11 @@ namespace {
 std::filesystem::path assetsDir() {
     const char* fromEnvironment = std::getenv("KARTRACE_ASSETS_DIR");
     return fromEnvironment != nullptr ? fromEnvironment : KARTRACE_SOURCE_ASSETS;
+}
+
+// A data folder of this process's own: two benches running at once must not empty each other's.
+std::filesystem::path dataFolder(const char* name) {
+    return std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
 }
 
 struct Content {
@@ -90,7 +97,7 @@ void WholeRace(benchmark::State& state) {
         state.SkipWithError("the assets did not load");
         return;
     }
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "kartrace-race-bench";
+    const std::filesystem::path data = dataFolder("kartrace-race-bench");
     for (auto _ : state) {
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
@@ -127,7 +134,7 @@ void Crowd(benchmark::State& state) {
         state.SkipWithError("the assets did not load");
         return;
     }
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "kartrace-race-bench-crowd";
+    const std::filesystem::path data = dataFolder("kartrace-race-bench-crowd");
     for (auto _ : state) {
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);

@@ -60,6 +60,13 @@ BulletWorld::BulletWorld()
         configuration_.getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE);
     dispatcher_.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE,
                                             &capsuleTriangle_);
+    // Karts' capsules and flanks against the track: triangles from the mesh's grid, not its tree.
+    convexMesh_.bullet = configuration_.getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE,
+                                                                        TRIANGLE_MESH_SHAPE_PROXYTYPE);
+    convexMesh_.capsuleTriangle = capsuleTriangle_.fallback;
+    for (const int convex : {CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}) {
+        dispatcher_.registerCollisionCreateFunc(convex, TRIANGLE_MESH_SHAPE_PROXYTYPE, &convexMesh_);
+    }
     // Refreshing every static AABB each step moves them all back into the broadphase's dynamic tree and
     // costs more than the rest of the step; the physics world updates the ones that move.
     world_.setForceUpdateAllAabbs(false);

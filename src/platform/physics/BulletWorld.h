@@ -4,6 +4,7 @@
 // the physics library.
 
 #include "platform/physics/CapsuleTriangleAlgorithm.h"
+#include "platform/physics/ConvexMeshAlgorithm.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -42,6 +43,7 @@ public:
 private:
     btDefaultCollisionConfiguration configuration_;
     CapsuleTriangleAlgorithm::CreateFunc capsuleTriangle_;
+    ConvexMeshAlgorithm::CreateFunc convexMesh_;
     PhysicsDispatcher dispatcher_;
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;

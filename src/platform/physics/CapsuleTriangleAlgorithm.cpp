@@ -111,6 +111,18 @@ bool segmentMeetsTriangle(const btVector3& p, const btVector3& q, const btVector
     return na.dot(n) >= 0 && nb.dot(n) >= 0 && nc.dot(n) >= 0;
 }
 
+void processWithFallback(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                         const btDispatcherInfo& dispatchInfo, btManifoldResult* result,
+                         btDispatcher* dispatcher, btPersistentManifold* manifold,
+                         btCollisionAlgorithmCreateFunc* fallback) {
+    btCollisionAlgorithmConstructionInfo info(dispatcher, -1);
+    info.m_manifold = manifold;
+    btCollisionAlgorithm* general = fallback->CreateCollisionAlgorithm(info, body0, body1);
+    general->processCollision(body0, body1, dispatchInfo, result);
+    general->~btCollisionAlgorithm();
+    dispatcher->freeCollisionAlgorithm(general);
+}
+
 } // namespace
 
 btCollisionAlgorithm*
@@ -125,22 +137,18 @@ CapsuleTriangleAlgorithm::CapsuleTriangleAlgorithm(const btCollisionAlgorithmCon
                                                    btCollisionAlgorithmCreateFunc* fallback)
     : btCollisionAlgorithm(info), fallback_(fallback), manifold_(info.m_manifold) {}
 
-void CapsuleTriangleAlgorithm::processWithFallback(const btCollisionObjectWrapper* body0,
-                                                   const btCollisionObjectWrapper* body1,
-                                                   const btDispatcherInfo& dispatchInfo,
-                                                   btManifoldResult* result) {
-    btCollisionAlgorithmConstructionInfo info(m_dispatcher, -1);
-    info.m_manifold = manifold_;
-    btCollisionAlgorithm* general = fallback_->CreateCollisionAlgorithm(info, body0, body1);
-    general->processCollision(body0, body1, dispatchInfo, result);
-    general->~btCollisionAlgorithm();
-    m_dispatcher->freeCollisionAlgorithm(general);
-}
-
 void CapsuleTriangleAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
                                                 const btCollisionObjectWrapper* body1,
                                                 const btDispatcherInfo& dispatchInfo,
                                                 btManifoldResult* result) {
+    collide(body0, body1, dispatchInfo, result, m_dispatcher, manifold_, fallback_);
+}
+
+void CapsuleTriangleAlgorithm::collide(const btCollisionObjectWrapper* body0,
+                                       const btCollisionObjectWrapper* body1,
+                                       const btDispatcherInfo& dispatchInfo, btManifoldResult* result,
+                                       btDispatcher* dispatcher, btPersistentManifold* manifold,
+                                       btCollisionAlgorithmCreateFunc* fallback) {
     const auto* capsule = static_cast<const btCapsuleShape*>(body0->getCollisionShape());
     const auto* triangle = static_cast<const btTriangleShape*>(body1->getCollisionShape());
     // The capsule's axis in the triangle's space, where the triangle's corners are stored.
@@ -155,7 +163,7 @@ void CapsuleTriangleAlgorithm::processCollision(const btCollisionObjectWrapper* 
     const btVector3& c = triangle->m_vertices1[2];
     const btVector3 n = (b - a).cross(c - a);
     if (n.length2() <= SIMD_EPSILON || segmentMeetsTriangle(p, q, a, b, c, n)) {
-        processWithFallback(body0, body1, dispatchInfo, result);
+        processWithFallback(body0, body1, dispatchInfo, result, dispatcher, manifold, fallback);
         return;
     }
 
@@ -219,7 +227,7 @@ void CapsuleTriangleAlgorithm::processCollision(const btCollisionObjectWrapper* 
     }
     const btScalar distance = btSqrt(best);
     if (distance <= SIMD_EPSILON) {
-        processWithFallback(body0, body1, dispatchInfo, result);
+        processWithFallback(body0, body1, dispatchInfo, result, dispatcher, manifold, fallback);
         return;
     }
     const btVector3 normal = meshPlacement.getBasis() * ((bestOnAxis - bestOnTriangle) / distance);

@@ -5,6 +5,8 @@
 #include <BulletCollision/BroadphaseCollision/btCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
 
+class btPersistentManifold;
+
 namespace kr {
 
 // A kart's capsule against one triangle of a mesh, in closed form: the closest points of the capsule's
@@ -29,6 +31,13 @@ public:
     // body0 is the capsule, body1 the triangle, as a convex shape meets a mesh's triangles.
     void processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                           const btDispatcherInfo& dispatchInfo, btManifoldResult* result) override;
+    // What processCollision does, without an algorithm object: for a pass over many triangles that
+    // would otherwise make and free one per triangle. `manifold` is the one the algorithm would have
+    // been made with, `dispatcher` the one it would have come from.
+    static void collide(const btCollisionObjectWrapper* capsule, const btCollisionObjectWrapper* triangle,
+                        const btDispatcherInfo& dispatchInfo, btManifoldResult* result,
+                        btDispatcher* dispatcher, btPersistentManifold* manifold,
+                        btCollisionAlgorithmCreateFunc* fallback);
     btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
                                    btManifoldResult*) override {
         return 1.0f;
@@ -36,9 +45,6 @@ public:
     void getAllContactManifolds(btManifoldArray&) override {}
 
 private:
-    void processWithFallback(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
-                             const btDispatcherInfo& dispatchInfo, btManifoldResult* result);
-
     btCollisionAlgorithmCreateFunc* fallback_;
     btPersistentManifold* manifold_;
 };

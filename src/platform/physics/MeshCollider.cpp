@@ -2,50 +2,14 @@
 
 #include "platform/core/Log.h"
 #include "platform/physics/ColliderMath.h"
-#include "platform/physics/MeshEdgeInfo.h"
+#include "platform/physics/MeshShape.h"
 #include "platform/scene/SceneObject.h"
 
-#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
-#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletCollisionCommon.h>
 
 #include <limits>
 
 namespace kr {
-namespace {
-
-// Bullet's mesh interface points into arrays it does not own; this keeps them with the shape.
-struct MeshStorage {
-    std::vector<btScalar> vertices;
-    std::vector<int> indices;
-    btTriangleIndexVertexArray array;
-
-    MeshStorage(std::vector<btScalar> v, std::vector<int> i)
-        : vertices(std::move(v)), indices(std::move(i)),
-          array(static_cast<int>(indices.size() / 3), indices.data(), 3 * static_cast<int>(sizeof(int)),
-                static_cast<int>(vertices.size() / 3), vertices.data(),
-                3 * static_cast<int>(sizeof(btScalar))) {}
-};
-
-class OwningMeshShape final : public btBvhTriangleMeshShape {
-public:
-    explicit OwningMeshShape(std::unique_ptr<MeshStorage> storage)
-        : btBvhTriangleMeshShape(&storage->array, true, true), storage_(std::move(storage)) {
-        // Edge angles for btAdjustInternalEdgeContacts, called from the world's contact-added hook:
-        // from the index buffer where it can say, by Bullet's neighbour search where it cannot.
-        if (MeshEdgeInfo::build(storage_->vertices, storage_->indices, edgeInfo_)) {
-            setTriangleInfoMap(&edgeInfo_);
-        } else {
-            btGenerateInternalEdgeInfo(this, &edgeInfo_);
-        }
-    }
-
-private:
-    std::unique_ptr<MeshStorage> storage_;
-    btTriangleInfoMap edgeInfo_;
-};
-
-} // namespace
 
 std::string MeshCollider::validateMesh(const std::vector<Vec3>& localVertices,
                                        const std::vector<uint32_t>& triangleIndices) {
@@ -95,7 +59,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::createShape(const Vec3& worldSca
         vertices.push_back(v.z * worldScale.z);
     }
     std::vector<int> indices(indices_.begin(), indices_.end());
-    return std::make_unique<OwningMeshShape>(
+    return std::make_unique<MeshShape>(
         std::make_unique<MeshStorage>(std::move(vertices), std::move(indices)));
 }
 

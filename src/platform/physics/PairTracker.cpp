@@ -12,7 +12,11 @@ constexpr size_t kFirstIndexSize = 64; // a power of two
 
 void PairTracker::beginStep() {
     found_.clear();
-    std::fill(index_.begin(), index_.end(), 0u);
+    if (++step_ == 0) {
+        // Once in four billion steps: no slot may claim the new step by an old stamp.
+        std::fill(index_.begin(), index_.end(), Slot{});
+        step_ = 1;
+    }
 }
 
 size_t PairTracker::slotOf(uint64_t idA, uint64_t idB) const {
@@ -24,8 +28,8 @@ size_t PairTracker::slotOf(uint64_t idA, uint64_t idB) const {
 void PairTracker::insertIndex(size_t index) {
     const ColliderPair& pair = found_[index];
     for (size_t slot = slotOf(pair.idA, pair.idB);; slot = (slot + 1) & (index_.size() - 1)) {
-        if (index_[slot] == 0) {
-            index_[slot] = static_cast<uint32_t>(index + 1);
+        if (!used(index_[slot])) {
+            index_[slot] = Slot{static_cast<uint32_t>(index), step_};
             return;
         }
     }
@@ -34,7 +38,7 @@ void PairTracker::insertIndex(size_t index) {
 void PairTracker::add(const ColliderPair& pair) {
     found_.push_back(pair);
     if (found_.size() * 2 > index_.size()) {
-        index_.assign(std::max(kFirstIndexSize, index_.size() * 2), 0u);
+        index_.assign(std::max(kFirstIndexSize, index_.size() * 2), Slot{});
         for (size_t i = 0; i < found_.size(); ++i) {
             insertIndex(i);
         }
@@ -47,8 +51,8 @@ ColliderPair* PairTracker::findThisStep(uint64_t idA, uint64_t idB) {
     if (index_.empty()) {
         return nullptr;
     }
-    for (size_t slot = slotOf(idA, idB); index_[slot] != 0; slot = (slot + 1) & (index_.size() - 1)) {
-        ColliderPair& p = found_[index_[slot] - 1];
+    for (size_t slot = slotOf(idA, idB); used(index_[slot]); slot = (slot + 1) & (index_.size() - 1)) {
+        ColliderPair& p = found_[index_[slot].index];
         if (p.idA == idA && p.idB == idB) {
             return &p;
         }

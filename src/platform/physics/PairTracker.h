@@ -30,14 +30,21 @@ public:
     size_t knownCount() const { return known_.size(); }
 
 private:
-    // Open addressing over found_: slot i holds an index into found_ plus one, 0 when empty. Kept at
-    // most half full; a crowd of karts finds thousands of pairs a step, which a linear search walked
-    // once per contact point.
+    // Open addressing over found_: a slot holds an index into found_ and the step that wrote it; a slot
+    // written in an earlier step is empty. Kept at most half full; a crowd of karts finds thousands of
+    // pairs a step, which a linear search walked once per contact point. The index keeps the size of
+    // the most crowded step, and clearing it every step cost more than the searches it saves.
+    struct Slot {
+        uint32_t index = 0;
+        uint32_t step = 0;
+    };
     void insertIndex(size_t index);
     size_t slotOf(uint64_t idA, uint64_t idB) const;
+    bool used(const Slot& slot) const { return slot.step == step_; }
 
     std::vector<ColliderPair> found_;
-    std::vector<uint32_t> index_;
+    std::vector<Slot> index_;
+    uint32_t step_ = 1;
     std::vector<ColliderPair> known_;
     std::vector<ColliderPair> entered_;
     std::vector<ColliderPair> stayed_;

@@ -184,6 +184,11 @@ void PhysicsBody::applyMassProperties() {
 
 void PhysicsBody::applyAngularFactor() {
     rigid_->setAngularFactor(btVector3(lockX_ ? 0.0f : 1.0f, lockY_ ? 0.0f : 1.0f, lockZ_ ? 0.0f : 1.0f));
+    // A body locked on every axis never turns (nothing here applies torque), and the gyroscopic term
+    // of a body that does not turn is zero: the solver need not work it out every step.
+    const int gyroscopic = BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    rigid_->setFlags(lockX_ && lockY_ && lockZ_ ? rigid_->getFlags() & ~gyroscopic
+                                                : rigid_->getFlags() | gyroscopic);
 }
 
 void PhysicsBody::onEnabled() {

@@ -98,10 +98,71 @@ std::optional<bool> sphereOverlaps(const btCollisionObjectWrapper& a, const btCo
     return *distance - static_cast<const btSphereShape*>(sphere.getCollisionShape())->getRadius() <= 0.0f;
 }
 
+// A trigger box against a capsule or a box where the answer is plain: a point of the other's core
+// well inside the box's core, or the other wholly beyond one of the box's faces by more than rounding
+// could blur. A kart deep in a big trigger box cost GJK a penetration depth nobody reads every step.
+// Empty near the boundary, where GJK decides as before.
+std::optional<bool> boxOverlapIsPlain(const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b) {
+    const bool aIsBox = a.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+    const btCollisionObjectWrapper& boxWrap = aIsBox ? a : b;
+    const btCollisionObjectWrapper& otherWrap = aIsBox ? b : a;
+    if (boxWrap.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+        return std::nullopt;
+    }
+    const auto* box = static_cast<const btBoxShape*>(boxWrap.getCollisionShape());
+    const btVector3 core = box->getHalfExtentsWithoutMargin();
+    const btVector3 full = box->getHalfExtentsWithMargin();
+    const btTransform inBox = boxWrap.getWorldTransform().inverseTimes(otherWrap.getWorldTransform());
+    const btScalar slack = 2e-3f + 1e-5f * (boxWrap.getWorldTransform().getOrigin().length() +
+                                            otherWrap.getWorldTransform().getOrigin().length());
+    const auto insideCore = [&](const btVector3& p) {
+        return btFabs(p.x()) < core.x() - slack && btFabs(p.y()) < core.y() - slack &&
+               btFabs(p.z()) < core.z() - slack;
+    };
+    const btCollisionShape* other = otherWrap.getCollisionShape();
+    if (other->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto* capsule = static_cast<const btCapsuleShape*>(other);
+        if (capsule->getMargin() != capsule->getRadius()) {
+            return std::nullopt;
+        }
+        btVector3 halfAxis(0, 0, 0);
+        halfAxis[capsule->getUpAxis()] = capsule->getHalfHeight();
+        const btVector3 p = inBox * -halfAxis;
+        const btVector3 q = inBox * halfAxis;
+        if (insideCore(p) || insideCore(q) || insideCore((p + q) * 0.5f)) {
+            return true;
+        }
+        for (int k = 0; k < 3; ++k) {
+            if (btMin(p[k], q[k]) - capsule->getRadius() > full[k] + slack ||
+                btMax(p[k], q[k]) + capsule->getRadius() < -full[k] - slack) {
+                return false;
+            }
+        }
+        return std::nullopt;
+    }
+    if (other->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        const btVector3 otherFull = static_cast<const btBoxShape*>(other)->getHalfExtentsWithMargin();
+        const btVector3& centre = inBox.getOrigin();
+        if (insideCore(centre)) {
+            return true;
+        }
+        const btMatrix3x3 turn = inBox.getBasis().absolute();
+        for (int k = 0; k < 3; ++k) {
+            if (btFabs(centre[k]) - turn[k].dot(otherFull) > full[k] + slack) {
+                return false;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 bool shapesOverlap(btCollisionDispatcher& dispatcher, const btDispatcherInfo& info,
                    const btCollisionObjectWrapper& a, const btCollisionObjectWrapper& b) {
     if (const std::optional<bool> closedForm = sphereOverlaps(a, b)) {
         return *closedForm;
+    }
+    if (const std::optional<bool> plain = boxOverlapIsPlain(a, b)) {
+        return *plain;
     }
     btCollisionAlgorithm* algorithm = dispatcher.findAlgorithm(&a, &b, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
     if (algorithm == nullptr) {

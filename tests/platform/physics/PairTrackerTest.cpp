@@ -43,4 +43,33 @@ TEST(PairTrackerTest, FindsEveryPairOfACrowdedStepAndForgetsThemAtTheNextStep) {
     EXPECT_EQ(tracker.stayed().size(), tracker.found().size());
 }
 
+// The index keeps the size of the most crowded step; a quiet step after it must not see the crowd's
+// pairs in the slots they left behind.
+TEST(PairTrackerTest, AQuietStepAfterACrowdedOneFindsOnlyItsOwnPairs) {
+    kr::PairTracker tracker;
+    tracker.beginStep();
+    for (uint64_t a = 1; a <= 30; ++a) {
+        for (uint64_t b = a + 1; b <= 30; ++b) {
+            tracker.add(pair(a, b));
+        }
+    }
+    tracker.finishStep();
+    tracker.beginStep();
+    tracker.add(pair(7, 9));
+    for (uint64_t a = 1; a <= 30; ++a) {
+        for (uint64_t b = a + 1; b <= 30; ++b) {
+            const kr::ColliderPair* found = tracker.findThisStep(a, b);
+            if (a == 7 && b == 9) {
+                ASSERT_NE(found, nullptr);
+                EXPECT_EQ(found->payload, 7009u);
+            } else {
+                EXPECT_EQ(found, nullptr) << a << "-" << b;
+            }
+        }
+    }
+    tracker.finishStep();
+    EXPECT_EQ(tracker.stayed().size(), 1u);
+    EXPECT_EQ(tracker.exited().size(), 30u * 29u / 2u - 1u);
+}
+
 } // namespace

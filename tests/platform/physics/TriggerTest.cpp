@@ -153,3 +153,48 @@ TEST(SphereTriggerEdgeTest, ABallMeetsACapsuleOrATurnedBoxWhereTheirShapesMeet) 
         EXPECT_EQ(!heard.empty(), c.touches);
     }
 }
+
+// A trigger box (4 x 2 x 6) at the origin and a body's collider placed in it, across its faces and
+// far from it: deep inside and far away are decided without GJK, near the faces GJK decides.
+TEST(BoxTriggerEdgeTest, ACapsuleOrABoxMeetsATriggerBoxWhereTheirShapesMeet) {
+    struct Case {
+        const char* name;
+        bool capsule; // else a unit box
+        kr::Vec3 position;
+        float turnDegrees; // about y
+        bool touches;
+    };
+    // The capsule has radius 0.5 and is 3 long along its z.
+    const Case cases[] = {
+        {"capsule in the middle", true, {0, 0, 0}, 0, true},
+        {"capsule across the side face, just in", true, {2.49f, 0, 0}, 0, true},
+        {"capsule beside the side face, just out", true, {2.51f, 0, 0}, 0, false},
+        {"capsule far beside", true, {6, 0, 0}, 0, false},
+        {"capsule's end poking in through the far face", true, {0, 0, 4.4f}, 0, true},
+        {"capsule lying across the box, turned", true, {0, 0.3f, 0}, 90, true},
+        {"capsule above the top", true, {0, 3, 0}, 0, false},
+        {"box in the middle, turned", false, {0.5f, 0, 1}, 30, true},
+        {"box across the side face, just in", false, {2.45f, 0, 0}, 0, true},
+        {"box beside the side face, just out", false, {2.55f, 0, 0}, 0, false},
+        {"box far away", false, {-9, 0, 0}, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kr::Engine local;
+        kr::SceneObject& volume = local.scene().createObject("volume");
+        volume.addComponent<kr::BoxCollider>(kr::Vec3{4, 2, 6}).setTrigger(true);
+        std::vector<std::string> heard;
+        volume.addComponent<NoticeLog>(heard);
+        kr::SceneObject& other = local.scene().createObject("other");
+        other.node().setPositionAndRotation(c.position, kr::Quat::angleAxis(c.turnDegrees, kr::Vec3::up()));
+        auto& body = other.addComponent<kr::PhysicsBody>();
+        body.setUseGravity(false);
+        if (c.capsule) {
+            other.addComponent<kr::CapsuleCollider>(0.5f, 3.0f, kr::CapsuleAxis::Z);
+        } else {
+            other.addComponent<kr::BoxCollider>(kr::Vec3{1, 1, 1});
+        }
+        local.runFrame(1.0 / 60.0);
+        EXPECT_EQ(!heard.empty(), c.touches);
+    }
+}
