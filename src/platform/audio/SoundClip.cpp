@@ -16,7 +16,15 @@ std::shared_ptr<const SoundClip> SoundClip::fromFloats(std::string name, int sam
                                                        const std::vector<float>& samples) {
     std::vector<int16_t> pcm(samples.size());
     std::transform(samples.begin(), samples.end(), pcm.begin(), [](float s) {
-        return static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+        // Half away from zero, as lround rounds, without its call per sample: a float minus its
+        // whole part is exact, so this is the same rounding.
+        if (std::isnan(s)) {
+            return int16_t{0};
+        }
+        const float scaled = std::clamp(s, -1.0f, 1.0f) * 32767.0f;
+        const int whole = static_cast<int>(scaled);
+        const float rest = scaled - static_cast<float>(whole);
+        return static_cast<int16_t>(rest >= 0.5f ? whole + 1 : (rest <= -0.5f ? whole - 1 : whole));
     });
     return std::make_shared<const SoundClip>(std::move(name), sampleRate, std::move(pcm));
 }
