@@ -1,9 +1,10 @@
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
-#include "app/SimulateCommand.h"
 #include "app/ReplayRunner.h"
+#include "app/SimulateCommand.h"
 #include "app/WindowedRunner.h"
+#include "content/audio/GameSounds.h"
 #include "platform/core/Log.h"
 
 #include <iostream>
@@ -33,6 +34,11 @@ int main(int argc, char** argv) {
         kr::Log::setMinimumLevel(kr::LogLevel::Warning);
     }
 
+    // A run that will hear its sounds has them made on a worker while it starts; a headless race
+    // without a recording never makes them.
+    if ((!options.headless && !options.screenshot) || options.recordAudio) {
+        kr::GameSounds::prepareInBackground();
+    }
     kr::GameApp app(options);
     std::string error;
     if (!app.start(error)) {
