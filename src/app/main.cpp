@@ -6,6 +6,7 @@
 #include "app/WindowedRunner.h"
 #include "content/audio/GameSounds.h"
 #include "platform/core/Log.h"
+#include "platform/render/LazyImage.h"
 
 #include <iostream>
 #include <string>
@@ -38,6 +39,11 @@ int main(int argc, char** argv) {
     // without a recording never makes them.
     if ((!options.headless && !options.screenshot) || options.recordAudio) {
         kr::GameSounds::prepareInBackground();
+    }
+    // Likewise the pictures of a run that draws: those of the screens shown later are painted while
+    // the first is on show.
+    if (!options.headless) {
+        kr::LazyImage::paintAheadInBackground();
     }
     kr::GameApp app(options);
     std::string error;
