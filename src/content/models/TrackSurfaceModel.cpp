@@ -152,7 +152,8 @@ void buildGroundLook(SceneObject& root, float width, float depth, Color color) {
             const Color dark{color.r * 0.85f, color.g * 0.88f, color.b * 0.85f};
             const Color light{mathf::clamp01(color.r * 1.12f), mathf::clamp01(color.g * 1.1f),
                               mathf::clamp01(color.b * 1.08f)};
-            m->texture = TextureBuilder::noise(128, 10, dark, light, 5);
+            m->texture = std::make_shared<Texture>(LazyImage::make(
+                128, 128, [dark, light] { return TextureBuilder::noise(128, 10, dark, light, 5)->image(); }));
             it = cache.emplace(key, m).first;
         }
         material = it->second;
