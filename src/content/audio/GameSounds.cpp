@@ -2,6 +2,7 @@
 
 #include "content/audio/Synth.h"
 #include "platform/audio/SoundClip.h"
+#include "platform/core/IdlePriority.h"
 
 #include <cmath>
 #include <map>
@@ -352,6 +353,7 @@ void GameSounds::prepareInBackground() {
         return;
     }
     all.worker = std::jthread([order = std::move(order)](const std::stop_token& stop) {
+        IdlePriority::lowerThisThread();
         for (const std::shared_ptr<const SoundClip>& clip : order) {
             if (stop.stop_requested()) {
                 return;

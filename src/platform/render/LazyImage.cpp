@@ -1,5 +1,7 @@
 #include "platform/render/LazyImage.h"
 
+#include "platform/core/IdlePriority.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -24,6 +26,7 @@ PaintAhead& paintAhead() {
 }
 
 void paintQueued(const std::stop_token& stop) {
+    IdlePriority::lowerThisThread();
     PaintAhead& ahead = paintAhead();
     for (;;) {
         std::shared_ptr<const LazyImage> next;
