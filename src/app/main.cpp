@@ -28,13 +28,6 @@ int main(int argc, char** argv) {
         std::cout << kr::AppOptions::usage();
         return 0;
     }
-    if (options.replay) {
-        return kr::ReplayRunner::run(options);
-    }
-    if (options.headless) {
-        kr::Log::setMinimumLevel(kr::LogLevel::Warning);
-    }
-
     // A run that will hear its sounds has them made on a worker while it starts; a headless race
     // without a recording never makes them.
     if ((!options.headless && !options.screenshot) || options.recordAudio) {
@@ -45,6 +38,13 @@ int main(int argc, char** argv) {
     if (!options.headless) {
         kr::LazyImage::paintAheadInBackground();
     }
+    if (options.replay) {
+        return kr::ReplayRunner::run(options);
+    }
+    if (options.headless) {
+        kr::Log::setMinimumLevel(kr::LogLevel::Warning);
+    }
+
     kr::GameApp app(options);
     std::string error;
     if (!app.start(error)) {
