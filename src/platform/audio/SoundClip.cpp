@@ -22,13 +22,13 @@ SoundClip::SoundClip(std::string name, int sampleRate, size_t sampleCount, Maker
 
 const std::vector<int16_t>& SoundClip::samples() const {
     if (!ready()) {
-        std::call_once(made_, [this] {
-            std::vector<int16_t> made = make_();
-            made.resize(sampleCount_, 0);
+        std::vector<int16_t> made = make_();
+        made.resize(sampleCount_, 0);
+        const std::lock_guard<std::mutex> guard(keep_);
+        if (!ready()) {
             samples_ = std::move(made);
-            make_ = nullptr;
             ready_.store(true, std::memory_order_release);
-        });
+        }
     }
     return samples_;
 }

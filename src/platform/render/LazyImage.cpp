@@ -72,21 +72,21 @@ LazyImage::LazyImage(int width, int height, Painter paint)
 
 const Image& LazyImage::image() const {
     if (!painted()) {
-        std::call_once(once_, [this] {
-            Image made = paint_ ? paint_() : Image();
-            if (made.width != width_ || made.height != height_) {
-                Image fitted(width_, height_);
-                for (int y = 0; y < std::min(height_, made.height); ++y) {
-                    const auto row = made.rgba.begin() + static_cast<std::ptrdiff_t>(y) * made.width * 4;
-                    std::copy(row, row + static_cast<std::ptrdiff_t>(std::min(width_, made.width)) * 4,
-                              fitted.rgba.begin() + static_cast<std::ptrdiff_t>(y) * width_ * 4);
-                }
-                made = std::move(fitted);
+        Image made = paint_ ? paint_() : Image();
+        if (made.width != width_ || made.height != height_) {
+            Image fitted(width_, height_);
+            for (int y = 0; y < std::min(height_, made.height); ++y) {
+                const auto row = made.rgba.begin() + static_cast<std::ptrdiff_t>(y) * made.width * 4;
+                std::copy(row, row + static_cast<std::ptrdiff_t>(std::min(width_, made.width)) * 4,
+                          fitted.rgba.begin() + static_cast<std::ptrdiff_t>(y) * width_ * 4);
             }
+            made = std::move(fitted);
+        }
+        const std::lock_guard<std::mutex> guard(keep_);
+        if (!painted()) {
             image_ = std::move(made);
-            paint_ = nullptr;
             painted_.store(true, std::memory_order_release);
-        });
+        }
     }
     return image_;
 }

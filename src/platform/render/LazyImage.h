@@ -9,10 +9,11 @@
 
 namespace kr {
 
-// A picture of a known size whose pixels are painted the first time they are asked for, by
-// whichever thread asks first; any other thread asking meanwhile waits for them. A screen's
-// pictures then cost nothing until the screen is drawn (a headless race never draws one), and a
-// worker may paint them ahead of that.
+// A picture of a known size whose pixels are painted the first time they are asked for. A thread
+// that asks before they are there paints them itself rather than wait for another (the worker that
+// paints ahead runs at idle priority); the first painted is kept and every caller gets that one. A
+// screen's pictures then cost nothing until the screen is drawn (a headless race never draws one).
+// The painter must give the same picture on any thread.
 class LazyImage {
 public:
     using Painter = std::function<Image()>;
@@ -36,8 +37,8 @@ public:
 private:
     int width_;
     int height_;
-    mutable Painter paint_;
-    mutable std::once_flag once_;
+    Painter paint_;
+    mutable std::mutex keep_; // taken to keep the first picture painted
     mutable std::atomic<bool> painted_{false};
     mutable Image image_;
 };

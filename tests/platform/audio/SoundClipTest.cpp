@@ -4,39 +4,46 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
 namespace kr {
 namespace {
 
-// Threads asking at once for a clip nobody has made: one makes it, every one gets the same samples,
-// and the length was known before any of them asked.
-TEST(SoundClip, AClipMadeOnFirstNeedIsMadeOnceWhoeverAsks) {
+// A worker stalled inside the making (idle priority on a busy phone) must not hold a play back: the
+// thread that needs the clip makes it itself, and the worker, once done, gets the clip that was kept.
+TEST(SoundClip, AThreadThatNeedsAClipMakesItItselfRatherThanWaitForAStalledWorker) {
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
     std::atomic<int> makes = 0;
-    const SoundClip clip("later", 1000, 500, [&makes] {
-        ++makes;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // long enough for the others to ask
+    std::atomic<bool> workerInside = false;
+    const SoundClip clip("later", 1000, 500, [&] {
+        if (++makes == 1) {
+            workerInside = true;
+            released.wait();
+            return std::vector<int16_t>(500, 1);
+        }
         return std::vector<int16_t>(500, 7);
     });
     EXPECT_FLOAT_EQ(clip.lengthSeconds(), 0.5f);
     EXPECT_FALSE(clip.ready());
     EXPECT_EQ(makes.load(), 0);
 
-    std::vector<const std::vector<int16_t>*> seen(6, nullptr);
-    std::vector<std::thread> askers;
-    for (size_t i = 0; i < seen.size(); ++i) {
-        askers.emplace_back([&clip, &seen, i] { seen[i] = &clip.samples(); });
+    const std::vector<int16_t>* workerGot = nullptr;
+    std::thread worker([&] { workerGot = &clip.samples(); });
+    while (!workerInside) {
+        std::this_thread::yield();
     }
-    for (std::thread& asker : askers) {
-        asker.join();
-    }
-    EXPECT_EQ(makes.load(), 1);
+    auto needed = std::async(std::launch::async, [&clip] { return &clip.samples(); });
+    const bool madeWithoutWaiting = needed.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    release.set_value();
+    worker.join();
+    ASSERT_TRUE(madeWithoutWaiting);
+    const std::vector<int16_t>* got = needed.get();
+    EXPECT_EQ(*got, std::vector<int16_t>(500, 7));
+    EXPECT_EQ(workerGot, got);
     EXPECT_TRUE(clip.ready());
-    for (const std::vector<int16_t>* samples : seen) {
-        ASSERT_EQ(samples, &clip.samples());
-        EXPECT_EQ(*samples, std::vector<int16_t>(500, 7));
-    }
 }
 
 // The length handed out before the samples were made stays true whatever the maker gives.

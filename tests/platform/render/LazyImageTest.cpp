@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -15,13 +16,19 @@ Image filled(int width, int height, Color color) {
     return Image(width, height, color);
 }
 
-// Threads asking at once for a picture nobody has painted: one paints it, all get the same pixels,
-// and its size was known before any of them asked.
-TEST(LazyImage, APictureIsPaintedOnceOnFirstNeedWhoeverAsks) {
+// A worker stalled inside the painting (idle priority on a busy phone) must not hold a frame back:
+// the thread that needs the picture paints it itself, and the worker, once done, gets the one kept.
+TEST(LazyImage, AThreadThatNeedsAPicturePaintsItItselfRatherThanWaitForAStalledWorker) {
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
     std::atomic<int> paints = 0;
-    const LazyImage picture(8, 4, [&paints] {
-        ++paints;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20)); // long enough for the others to ask
+    std::atomic<bool> workerInside = false;
+    const LazyImage picture(8, 4, [&] {
+        if (++paints == 1) {
+            workerInside = true;
+            released.wait();
+            return filled(8, 4, Color::black());
+        }
         return filled(8, 4, Color::white());
     });
     EXPECT_EQ(picture.width(), 8);
@@ -29,19 +36,20 @@ TEST(LazyImage, APictureIsPaintedOnceOnFirstNeedWhoeverAsks) {
     EXPECT_FALSE(picture.painted());
     EXPECT_EQ(paints.load(), 0);
 
-    std::vector<const Image*> seen(6, nullptr);
-    std::vector<std::thread> askers;
-    for (size_t i = 0; i < seen.size(); ++i) {
-        askers.emplace_back([&picture, &seen, i] { seen[i] = &picture.image(); });
+    const Image* workerGot = nullptr;
+    std::thread worker([&] { workerGot = &picture.image(); });
+    while (!workerInside) {
+        std::this_thread::yield();
     }
-    for (std::thread& asker : askers) {
-        asker.join();
-    }
-    EXPECT_EQ(paints.load(), 1);
-    for (const Image* image : seen) {
-        ASSERT_EQ(image, &picture.image());
-        EXPECT_EQ(image->rgba, filled(8, 4, Color::white()).rgba);
-    }
+    auto needed = std::async(std::launch::async, [&picture] { return &picture.image(); });
+    const bool paintedWithoutWaiting = needed.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    release.set_value();
+    worker.join();
+    ASSERT_TRUE(paintedWithoutWaiting);
+    const Image* got = needed.get();
+    EXPECT_EQ(got->rgba, filled(8, 4, Color::white()).rgba);
+    EXPECT_EQ(workerGot, got);
+    EXPECT_TRUE(picture.painted());
 }
 
 // The size handed out before the painting stays true whatever the painter gives: the rest is cut
