@@ -22,11 +22,9 @@ constexpr float kPressedShade = 0.75f; // a held button darkens, so the finger s
 constexpr float kTexelsPerUnit = 0.5f; // sharp edges up to a 1080-wide screen, small textures
 
 // A white rounded rectangle for a rect of that size (canvas units): drawn at the rect's own aspect,
-// so its corners stay round when stretched over it. The edge is smoothed over one texel.
-TexturePtr roundedRect(Vec2 size, float radius) {
-    const int width = std::max(static_cast<int>(size.x * kTexelsPerUnit), 4);
-    const int height = std::max(static_cast<int>(size.y * kTexelsPerUnit), 4);
-    const float r = radius * kTexelsPerUnit;
+// so its corners stay round when stretched over it. The edge is smoothed over one texel. Painted
+// when the pause is first shown.
+Image paintRoundedRect(int width, int height, float r) {
     Image image(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -39,7 +37,16 @@ TexturePtr roundedRect(Vec2 size, float radius) {
             image.setPixel(x, y, Color::white().withAlpha(std::clamp(0.5f - outside, 0.0f, 1.0f)));
         }
     }
-    auto texture = std::make_shared<Texture>(std::move(image), TextureFilter::Linear, TextureWrap::Clamp);
+    return image;
+}
+
+TexturePtr roundedRect(Vec2 size, float radius) {
+    const int width = std::max(static_cast<int>(size.x * kTexelsPerUnit), 4);
+    const int height = std::max(static_cast<int>(size.y * kTexelsPerUnit), 4);
+    const float r = radius * kTexelsPerUnit;
+    auto texture = std::make_shared<Texture>(
+        LazyImage::make(width, height, [width, height, r] { return paintRoundedRect(width, height, r); }),
+        TextureFilter::Linear, TextureWrap::Clamp);
     texture->setMipmaps(false);
     return texture;
 }

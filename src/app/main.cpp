@@ -1,10 +1,12 @@
 #include "app/AppOptions.h"
 #include "app/GameApp.h"
 #include "app/HeadlessRunner.h"
-#include "app/SimulateCommand.h"
 #include "app/ReplayRunner.h"
+#include "app/SimulateCommand.h"
 #include "app/WindowedRunner.h"
+#include "content/audio/GameSounds.h"
 #include "platform/core/Log.h"
+#include "platform/render/LazyImage.h"
 
 #include <iostream>
 #include <string>
@@ -25,6 +27,16 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::cout << kr::AppOptions::usage();
         return 0;
+    }
+    // A run that will hear its sounds has them made on a worker while it starts; a headless race
+    // without a recording never makes them.
+    if ((!options.headless && !options.screenshot) || options.recordAudio) {
+        kr::GameSounds::prepareInBackground();
+    }
+    // Likewise the pictures of a run that draws: those of the screens shown later are painted while
+    // the first is on show.
+    if (!options.headless) {
+        kr::LazyImage::paintAheadInBackground();
     }
     if (options.replay) {
         return kr::ReplayRunner::run(options);

@@ -60,5 +60,20 @@ TEST(SoundTable, KartLoopsJoinWithoutAClick) {
     EXPECT_EQ(GameSounds::clip("Trumpet"), nullptr);
 }
 
+// A clip's length is handed out before its samples are made (a headless race never makes them): it
+// must be the length its recipe makes, and the samples made later those the recipe gives.
+TEST(SoundTable, EveryClipKnowsTheLengthItsRecipeMakes) {
+    for (const char* name :
+         {"Coin", "Boost", "Hit_Opponent", "Crash", "Air_Woosh", "Drift", "Item", "Rocket_Launch", "Wrench",
+          "Water", "Wood", "Explosion", "Hit", "Engine", "Thrusters"}) {
+        const std::vector<int16_t> made = GameSounds::synthesise(name);
+        const std::shared_ptr<const SoundClip> clip = GameSounds::clip(name);
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_EQ(clip->sampleCount(), made.size()) << name;
+        EXPECT_EQ(clip->samples(), made) << name;
+    }
+    EXPECT_TRUE(GameSounds::synthesise("Trumpet").empty());
+}
+
 } // namespace
 } // namespace kr::test

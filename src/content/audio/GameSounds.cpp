@@ -2,12 +2,15 @@
 
 #include "content/audio/Synth.h"
 #include "platform/audio/SoundClip.h"
+#include "platform/core/IdlePriority.h"
 
 #include <cmath>
 #include <map>
 #include <mutex>
 #include <numbers>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace kr {
 namespace {
@@ -255,54 +258,109 @@ struct Recipe {
     const char* name;
     Signal (*make)();
     bool loop;
+    // What `make` gives, known before it runs: a race that never hears a sound (no device) then
+    // never makes one, and the length of a play is known before its samples are.
+    size_t sampleCount;
 };
 
+// In the order a race first needs them: the kart's loops, then the sounds of its first seconds.
 constexpr Recipe kRecipes[] = {
-    {"Coin", &coin, false},
-    {"Boost", &boost, false},
-    {"Hit_Opponent", &hitOpponent, false},
-    {"Crash", &crash, false},
-    {"Air_Woosh", &airWoosh, false},
-    {"Drift", &drift, false},
-    {"Item", &item, false},
-    {"Rocket_Launch", &rocketLaunch, false},
-    {"Wrench", &wrench, false},
-    {"Water", &water, false},
-    {"Wood", &wood, false},
-    {"Explosion", &explosion, false},
-    {"Hit", &hit, false},
-    {"Engine", &engine, true},
-    {"Thrusters", &thrusters, true},
+    {"Engine", &engine, true, 44100},
+    {"Thrusters", &thrusters, true, 44100},
+    {"Coin", &coin, false, 17199},
+    {"Boost", &boost, false, 33075},
+    {"Drift", &drift, false, 28664},
+    {"Item", &item, false, 20506},
+    {"Hit", &hit, false, 11025},
+    {"Wood", &wood, false, 17199},
+    {"Hit_Opponent", &hitOpponent, false, 15435},
+    {"Crash", &crash, false, 35280},
+    {"Air_Woosh", &airWoosh, false, 39690},
+    {"Rocket_Launch", &rocketLaunch, false, 41895},
+    {"Wrench", &wrench, false, 27342},
+    {"Water", &water, false, 30870},
+    {"Explosion", &explosion, false, 57329},
 };
+
+const Recipe* recipeOf(std::string_view name) {
+    for (const Recipe& recipe : kRecipes) {
+        if (name == recipe.name) {
+            return &recipe;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<int16_t> pcmOf(const Recipe& recipe) {
+    Signal signal = recipe.make();
+    if (!recipe.loop) {
+        // The band-passed noise keeps a thin hiss up to the top of the range; two gentle
+        // low passes take the edge off it and leave the bells' partials alone.
+        Synth::lowPass(signal, constant(9000.0f));
+        Synth::lowPass(signal, constant(9000.0f));
+    }
+    Synth::normalize(signal, 0.8f);
+    if (!recipe.loop) {
+        Synth::declick(signal);
+    }
+    return SoundClip::toPcm(signal);
+}
+
+// The clips handed out, and the worker that makes them ahead of their first play. Declared in this
+// order so that the worker stops before the clips go.
+struct Clips {
+    std::mutex lock;
+    std::map<std::string, std::shared_ptr<const SoundClip>, std::less<>> made;
+    std::jthread worker;
+};
+
+Clips& clips() {
+    static Clips instance;
+    return instance;
+}
 
 } // namespace
 
 std::shared_ptr<const SoundClip> GameSounds::clip(std::string_view name) {
-    static std::mutex lock;
-    static std::map<std::string, std::shared_ptr<const SoundClip>, std::less<>> made;
-    const std::lock_guard<std::mutex> guard(lock);
-    if (const auto it = made.find(name); it != made.end()) {
+    const Recipe* recipe = recipeOf(name);
+    if (recipe == nullptr) {
+        return nullptr;
+    }
+    Clips& all = clips();
+    const std::lock_guard<std::mutex> guard(all.lock);
+    if (const auto it = all.made.find(name); it != all.made.end()) {
         return it->second;
     }
+    auto clip = std::make_shared<const SoundClip>(recipe->name, Synth::kSampleRate, recipe->sampleCount,
+                                                  [recipe] { return pcmOf(*recipe); });
+    all.made.emplace(recipe->name, clip);
+    return clip;
+}
+
+std::vector<int16_t> GameSounds::synthesise(std::string_view name) {
+    const Recipe* recipe = recipeOf(name);
+    return recipe != nullptr ? pcmOf(*recipe) : std::vector<int16_t>{};
+}
+
+void GameSounds::prepareInBackground() {
+    std::vector<std::shared_ptr<const SoundClip>> order;
     for (const Recipe& recipe : kRecipes) {
-        if (name == recipe.name) {
-            Signal signal = recipe.make();
-            if (!recipe.loop) {
-                // The band-passed noise keeps a thin hiss up to the top of the range; two gentle
-                // low passes take the edge off it and leave the bells' partials alone.
-                Synth::lowPass(signal, constant(9000.0f));
-                Synth::lowPass(signal, constant(9000.0f));
-            }
-            Synth::normalize(signal, 0.8f);
-            if (!recipe.loop) {
-                Synth::declick(signal);
-            }
-            auto clip = SoundClip::fromFloats(recipe.name, Synth::kSampleRate, signal);
-            made.emplace(recipe.name, clip);
-            return clip;
-        }
+        order.push_back(clip(recipe.name));
     }
-    return nullptr;
+    Clips& all = clips();
+    const std::lock_guard<std::mutex> guard(all.lock);
+    if (all.worker.joinable()) {
+        return;
+    }
+    all.worker = std::jthread([order = std::move(order)](const std::stop_token& stop) {
+        IdlePriority::lowerThisThread();
+        for (const std::shared_ptr<const SoundClip>& clip : order) {
+            if (stop.stop_requested()) {
+                return;
+            }
+            clip->samples();
+        }
+    });
 }
 
 } // namespace kr

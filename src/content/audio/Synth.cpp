@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace kr {
@@ -25,6 +26,17 @@ struct StateVariable {
     }
 };
 
+// The part of a phase past its last whole cycle, the value fmod(cycles, 1.0) gives, without its
+// library call (a tone paid one per partial per sample). A double minus its whole part is exact, so
+// the two agree to the bit (but for the sign of a zero, which a sine keeps and a sum drops).
+double fractionOf(double cycles) {
+    constexpr double kExactWhole = 4503599627370496.0; // 2^52: beyond it a double has no fraction
+    if (!(std::abs(cycles) < kExactWhole)) {
+        return std::fmod(cycles, 1.0);
+    }
+    return cycles - static_cast<double>(static_cast<int64_t>(cycles));
+}
+
 } // namespace
 
 size_t Synth::samplesOf(float seconds) {
@@ -43,7 +55,7 @@ Synth::Signal Synth::tone(float seconds, const Shape& hertz,
         const float t = static_cast<float>(i) * kDt;
         float value = 0.0f;
         for (const auto& [multiple, amplitude] : partials) {
-            value += amplitude * std::sin(kTwoPi * static_cast<float>(std::fmod(phase * multiple, 1.0)));
+            value += amplitude * std::sin(kTwoPi * static_cast<float>(fractionOf(phase * multiple)));
         }
         out[i] = value;
         phase += static_cast<double>(hertz(t)) * kDt;

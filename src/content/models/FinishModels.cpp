@@ -40,8 +40,11 @@ TextLabel3D& addLabel(SceneObject& parent, const std::string& text, const Vec3& 
 MaterialPtr asphaltMaterial() {
     static const MaterialPtr material = [] {
         auto m = std::make_shared<Material>();
-        m->texture =
-            TextureBuilder::noise(256, 72.0f, Color::fromHex(0x3B4252), Color::fromHex(0x565E6E), 77u);
+        // Painted when first drawn: a headless race never draws it.
+        m->texture = std::make_shared<Texture>(LazyImage::make(256, 256, [] {
+            return TextureBuilder::noise(256, 72.0f, Color::fromHex(0x3B4252), Color::fromHex(0x565E6E), 77u)
+                ->image();
+        }));
         return m;
     }();
     return material;

@@ -83,20 +83,24 @@ void paint(Image& image, const Shape& shape, Color color) {
     }
 }
 
-// A coloured disc with a white rim and the item's white glyph outlined in dark ink.
-TexturePtr icon(Color disc, const Shape& glyph) {
+// A coloured disc with a white rim and the item's white glyph outlined in dark ink. Painted when
+// first drawn: a headless race never shows one.
+TexturePtr icon(Color disc, Shape glyph) {
     constexpr int kSize = 128;
-    constexpr float c = kSize * 0.5f;
-    Image image(kSize, kSize, Color(disc.r, disc.g, disc.b, 0.0f));
-    const Color ink = Color::fromHex(0x1B1F3B);
-    paint(
-        image, [c](float x, float y) { return std::hypot(x - c, y - c) - 62.0f; }, Color::white());
-    paint(
-        image, [c](float x, float y) { return std::hypot(x - c, y - c) - 54.0f; }, disc);
-    paint(
-        image, [glyph](float x, float y) { return glyph(x, y) - 5.0f; }, ink);
-    paint(image, glyph, Color::white());
-    return std::make_shared<Texture>(std::move(image));
+    auto paintIcon = [disc, glyph = std::move(glyph)] {
+        constexpr float c = kSize * 0.5f;
+        Image image(kSize, kSize, Color(disc.r, disc.g, disc.b, 0.0f));
+        const Color ink = Color::fromHex(0x1B1F3B);
+        paint(
+            image, [c](float x, float y) { return std::hypot(x - c, y - c) - 62.0f; }, Color::white());
+        paint(
+            image, [c](float x, float y) { return std::hypot(x - c, y - c) - 54.0f; }, disc);
+        paint(
+            image, [&glyph](float x, float y) { return glyph(x, y) - 5.0f; }, ink);
+        paint(image, glyph, Color::white());
+        return image;
+    };
+    return std::make_shared<Texture>(LazyImage::make(kSize, kSize, std::move(paintIcon)));
 }
 
 } // namespace

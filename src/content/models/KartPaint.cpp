@@ -20,16 +20,19 @@ Color scaled(Color c, float factor) {
 // u across the picture (0 left .. 1 right), v down it (0 top .. 1 bottom). On the body's boxes u runs
 // across the top and along the sides, so a band in u is a stripe down the bonnet and a panel on
 // each side; a band near v = 1 is a skirt along the bottom of the sides.
+// Painted when first drawn: a headless race never draws a kart.
 template <typename Paint> TexturePtr painted(Paint paint) {
-    Image image(kSize, kSize);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) / kSize;
-            const float v = (static_cast<float>(y) + 0.5f) / kSize;
-            image.setPixel(x, y, paint(x, y, u, v));
+    return std::make_shared<Texture>(LazyImage::make(kSize, kSize, [paint] {
+        Image image(kSize, kSize);
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const float u = (static_cast<float>(x) + 0.5f) / kSize;
+                const float v = (static_cast<float>(y) + 0.5f) / kSize;
+                image.setPixel(x, y, paint(x, y, u, v));
+            }
         }
-    }
-    return std::make_shared<Texture>(std::move(image));
+        return image;
+    }));
 }
 
 bool within(float value, float from, float to) {

@@ -49,21 +49,25 @@ TexturePtr asphaltTexture(Color surface) {
     const Color dark{surface.r * 0.93f, surface.g * 0.93f, surface.b * 0.94f};
     const Color light{mathf::clamp01(surface.r * 1.06f), mathf::clamp01(surface.g * 1.06f),
                       mathf::clamp01(surface.b * 1.06f)};
-    // Fine grain: coarse blotches read as a blur at racing speed.
-    TexturePtr texture = TextureBuilder::noise(128, 48, dark, light, 11);
-    Image& image = texture->editImage();
-    const Color line = Color::fromHex(0xF2F2F2);
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(image.width);
-            const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(image.height);
-            const bool edge = (u > 0.03f && u < 0.06f) || (u > 0.94f && u < 0.97f);
-            const bool dash = u > 0.49f && u < 0.51f && v < 0.5f;
-            if (edge || dash) {
-                image.setPixel(x, y, line);
+    // Painted when first drawn: a headless race never draws it.
+    auto paint = [dark, light] {
+        // Fine grain: coarse blotches read as a blur at racing speed.
+        Image image = TextureBuilder::noise(128, 48, dark, light, 11)->image();
+        const Color line = Color::fromHex(0xF2F2F2);
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(image.width);
+                const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(image.height);
+                const bool edge = (u > 0.03f && u < 0.06f) || (u > 0.94f && u < 0.97f);
+                const bool dash = u > 0.49f && u < 0.51f && v < 0.5f;
+                if (edge || dash) {
+                    image.setPixel(x, y, line);
+                }
             }
         }
-    }
+        return image;
+    };
+    auto texture = std::make_shared<Texture>(LazyImage::make(128, 128, std::move(paint)));
     cache.emplace(key, texture);
     return texture;
 }
@@ -148,7 +152,8 @@ void buildGroundLook(SceneObject& root, float width, float depth, Color color) {
             const Color dark{color.r * 0.85f, color.g * 0.88f, color.b * 0.85f};
             const Color light{mathf::clamp01(color.r * 1.12f), mathf::clamp01(color.g * 1.1f),
                               mathf::clamp01(color.b * 1.08f)};
-            m->texture = TextureBuilder::noise(128, 10, dark, light, 5);
+            m->texture = std::make_shared<Texture>(LazyImage::make(
+                128, 128, [dark, light] { return TextureBuilder::noise(128, 10, dark, light, 5)->image(); }));
             it = cache.emplace(key, m).first;
         }
         material = it->second;

@@ -15,8 +15,11 @@ using P = SdfPainter;
 // Panels are drawn at half the canvas's units: sharp at the phones' scales, small in memory.
 constexpr float kPanelTexelsPerUnit = 0.5f;
 
-TexturePtr texture(Image image) {
-    auto t = std::make_shared<Texture>(std::move(image), TextureFilter::Linear, TextureWrap::Clamp);
+// Painted when first drawn (or ahead of that by the painting worker): a screen never shown costs
+// nothing, and a headless race draws none.
+TexturePtr texture(int width, int height, LazyImage::Painter paint) {
+    auto t = std::make_shared<Texture>(LazyImage::make(width, height, std::move(paint)),
+                                       TextureFilter::Linear, TextureWrap::Clamp);
     t->setMipmaps(false);
     return t;
 }
@@ -25,7 +28,7 @@ Color mix(Color a, Color b, float t) {
     return Color::lerp(a, b, t);
 }
 
-TexturePtr drawCoin() {
+Image paintCoin() {
     const int s = 128;
     Image image = P::canvas(s, s, HudColors::gold);
     const Vec2 c{64.0f, 64.0f};
@@ -61,10 +64,10 @@ TexturePtr drawCoin() {
             return P::capsule(p, c + Vec2{-30, -26}, c + Vec2{-14, -40}, 5.0f);
         },
         Color::white().withAlpha(0.75f));
-    return texture(std::move(image));
+    return image;
 }
 
-TexturePtr drawCrown() {
+Image paintCrown() {
     const int w = 128;
     const int h = 112;
     Image image = P::canvas(w, h, HudColors::ink);
@@ -91,10 +94,10 @@ TexturePtr drawCrown() {
             return P::circle(p, {64, 64}, 8.0f);
         },
         HudColors::danger);
-    return texture(std::move(image));
+    return image;
 }
 
-TexturePtr drawPlayerMarker() {
+Image paintPlayerMarker() {
     const int s = 128;
     Image image = P::canvas(s, s, HudColors::ink);
     // A round badge with a tip pointing down at the bar.
@@ -113,10 +116,10 @@ TexturePtr drawPlayerMarker() {
             return P::circle(p, {64, 58}, 13.0f);
         },
         Color::white());
-    return texture(std::move(image));
+    return image;
 }
 
-TexturePtr drawChevron(bool left) {
+Image paintChevron(bool left) {
     const int w = 128;
     const int h = 160;
     Image image = P::canvas(w, h, Color::white());
@@ -126,20 +129,20 @@ TexturePtr drawChevron(bool left) {
         return std::min(P::capsule(q, {92, 24}, {36, 80}, 18.0f), P::capsule(q, {36, 80}, {92, 136}, 18.0f));
     };
     P::outlined(image, chevron, Color::white(), Color::fromHex(0xD9E2FF), 3.0f);
-    return texture(std::move(image));
+    return image;
 }
 
-TexturePtr drawPointerDown() {
+Image paintPointerDown() {
     const int w = 96;
     const int h = 72;
     Image image = P::canvas(w, h, Color::white());
     const std::array<Vec2, 3> tip{{{10, 8}, {86, 8}, {48, 62}}};
     P::fill(
         image, [&tip](Vec2 p) { return P::polygon(p, tip, 6.0f); }, Color::white());
-    return texture(std::move(image));
+    return image;
 }
 
-TexturePtr drawHand() {
+Image paintHand() {
     const int w = 160;
     const int h = 200;
     Image image = P::canvas(w, h, HudColors::ink);
@@ -164,10 +167,10 @@ TexturePtr drawHand() {
             return P::roundedBox(p, {86, 188}, {40, 10}, 5.0f);
         },
         HudColors::player);
-    return texture(std::move(image));
+    return image;
 }
 
-TexturePtr drawKnockout() {
+Image paintKnockout() {
     const int s = 96;
     Image image = P::canvas(s, s, HudColors::ink);
     std::array<Vec2, 16> star{};
@@ -192,19 +195,19 @@ TexturePtr drawKnockout() {
             return P::circle(p, {48, 48}, 16.0f);
         },
         Color::fromHex(0xFFE066));
-    return texture(std::move(image));
+    return image;
 }
 
-TexturePtr drawFadeUp() {
+Image paintFadeUp() {
     Image image(1, 64);
     for (int y = 0; y < 64; ++y) {
         const float t = static_cast<float>(y) / 63.0f; // 0 at the top row
         image.setPixel(0, y, Color::white().withAlpha(t * t));
     }
-    return texture(std::move(image));
+    return image;
 }
 
-TexturePtr drawPanel(int w, int h, int radius, PanelLook look) {
+Image paintPanel(int w, int h, int radius, PanelLook look) {
     Image image = P::canvas(w, h, Color::white());
     const float fw = static_cast<float>(w);
     const float fh = static_cast<float>(h);
@@ -246,7 +249,7 @@ TexturePtr drawPanel(int w, int h, int radius, PanelLook look) {
             Color::white());
         break;
     }
-    return texture(std::move(image));
+    return image;
 }
 
 } // namespace
@@ -257,9 +260,13 @@ HudArt& HudArt::shared() {
 }
 
 HudArt::HudArt()
-    : coin(drawCoin()), crown(drawCrown()), playerMarker(drawPlayerMarker()), chevronLeft(drawChevron(true)),
-      chevronRight(drawChevron(false)), pointerDown(drawPointerDown()), hand(drawHand()),
-      knockout(drawKnockout()), glow(TextureBuilder::softCircle(128)), fadeUp(drawFadeUp()),
+    : coin(texture(128, 128, &paintCoin)), crown(texture(128, 112, &paintCrown)),
+      playerMarker(texture(128, 128, &paintPlayerMarker)),
+      chevronLeft(texture(128, 160, [] { return paintChevron(true); })),
+      chevronRight(texture(128, 160, [] { return paintChevron(false); })),
+      pointerDown(texture(96, 72, &paintPointerDown)), hand(texture(160, 200, &paintHand)),
+      knockout(texture(96, 96, &paintKnockout)), glow(TextureBuilder::softCircle(128)),
+      fadeUp(texture(1, 64, &paintFadeUp)),
       checker(TextureBuilder::checker(32, 4, Color::white(), HudColors::ink)) {}
 
 TexturePtr HudArt::panel(Vec2 size, float radius, PanelLook look) {
@@ -269,7 +276,7 @@ TexturePtr HudArt::panel(Vec2 size, float radius, PanelLook look) {
         std::clamp(static_cast<int>(std::lround(radius * kPanelTexelsPerUnit)), 0, std::min(w, h) / 2);
     TexturePtr& cached = panels_[{w, h, r, look}];
     if (!cached) {
-        cached = drawPanel(w, h, r, look);
+        cached = texture(w, h, [w, h, r, look] { return paintPanel(w, h, r, look); });
     }
     return cached;
 }

@@ -13,8 +13,10 @@ namespace {
 using P = SdfPainter;
 constexpr int kSize = 128;
 
-TexturePtr texture(Image image) {
-    auto t = std::make_shared<Texture>(std::move(image), TextureFilter::Linear, TextureWrap::Clamp);
+// Painted when the settings are first shown.
+TexturePtr texture(LazyImage::Painter paint) {
+    auto t = std::make_shared<Texture>(LazyImage::make(kSize, kSize, std::move(paint)), TextureFilter::Linear,
+                                       TextureWrap::Clamp);
     t->setMipmaps(false);
     return t;
 }
@@ -50,7 +52,7 @@ float phoneScreen(Vec2 p) {
     return P::roundedBox(p, {64, 60}, {14, 26}, 3.0f);
 }
 
-TexturePtr drawGear() {
+Image paintGear() {
     Image image = P::canvas(kSize, kSize, Color::white());
     auto gear = [](Vec2 p) {
         float d = P::circle(p, {64, 64}, 38.0f);
@@ -62,10 +64,10 @@ TexturePtr drawGear() {
         return std::max(d, -P::circle(p, {64, 64}, 16.0f)); // the hole in the middle
     };
     P::fill(image, gear, Color::white());
-    return texture(std::move(image));
+    return image;
 }
 
-TexturePtr drawSound(bool on) {
+Image paintSound(bool on) {
     Image image = P::canvas(kSize, kSize, Color::white());
     P::fill(image, speaker, Color::white());
     if (on) {
@@ -84,10 +86,10 @@ TexturePtr drawSound(bool on) {
     } else {
         P::fill(image, strike, Color::white());
     }
-    return texture(std::move(image));
+    return image;
 }
 
-TexturePtr drawHaptics(bool on) {
+Image paintHaptics(bool on) {
     Image image = P::canvas(kSize, kSize, Color::white());
     P::fill(
         image, [](Vec2 p) { return std::max(phone(p), -phoneScreen(p)); }, Color::white());
@@ -107,7 +109,7 @@ TexturePtr drawHaptics(bool on) {
     } else {
         P::fill(image, strike, Color::white());
     }
-    return texture(std::move(image));
+    return image;
 }
 
 } // namespace
@@ -118,7 +120,9 @@ const SettingsArt& SettingsArt::shared() {
 }
 
 SettingsArt::SettingsArt()
-    : gear(drawGear()), soundOn(drawSound(true)), soundOff(drawSound(false)), hapticsOn(drawHaptics(true)),
-      hapticsOff(drawHaptics(false)) {}
+    : gear(texture(&paintGear)), soundOn(texture([] { return paintSound(true); })),
+      soundOff(texture([] { return paintSound(false); })),
+      hapticsOn(texture([] { return paintHaptics(true); })),
+      hapticsOff(texture([] { return paintHaptics(false); })) {}
 
 } // namespace kr

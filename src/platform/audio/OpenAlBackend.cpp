@@ -105,6 +105,7 @@ void OpenAlBackend::destroySource(SourceId id) {
     makeCurrent();
     std::erase(pausedSources_, id);
     std::erase(sources_, id);
+    unmadeClips_.erase(id);
     alSourceStop(id);
     alDeleteSources(1, &id);
 }
@@ -124,7 +125,14 @@ unsigned OpenAlBackend::bufferFor(const std::shared_ptr<const SoundClip>& clip) 
 void OpenAlBackend::setClip(SourceId id, const std::shared_ptr<const SoundClip>& clip) {
     makeCurrent();
     alSourceStop(id);
-    alSourcei(id, AL_BUFFER, clip && !clip->samples().empty() ? static_cast<ALint>(bufferFor(clip)) : 0);
+    unmadeClips_.erase(id);
+    if (clip && clip->sampleCount() > 0 && !clip->ready()) {
+        // Setting a source up must not make its sound: the buffer waits for the first play.
+        alSourcei(id, AL_BUFFER, 0);
+        unmadeClips_[id] = clip;
+        return;
+    }
+    alSourcei(id, AL_BUFFER, clip && clip->sampleCount() > 0 ? static_cast<ALint>(bufferFor(clip)) : 0);
 }
 
 void OpenAlBackend::setVolume(SourceId id, float volume) {
@@ -146,6 +154,11 @@ void OpenAlBackend::setLoop(SourceId id, bool loop) {
 void OpenAlBackend::play(SourceId id) {
     makeCurrent();
     std::erase(pausedSources_, id);
+    if (const auto unmade = unmadeClips_.find(id); unmade != unmadeClips_.end()) {
+        // Played before its sound was made: it is made (or waited for) now, so the play is heard.
+        alSourcei(id, AL_BUFFER, static_cast<ALint>(bufferFor(unmade->second)));
+        unmadeClips_.erase(unmade);
+    }
     ALint buffer = 0;
     alGetSourcei(id, AL_BUFFER, &buffer);
     if (buffer != 0) {

@@ -13,7 +13,8 @@ struct ALCcontext_struct;
 
 namespace kr {
 
-// Sound through OpenAL Soft: each source an AL source, each clip an AL buffer made on its first use.
+// Sound through OpenAL Soft: each source an AL source, each clip an AL buffer made on its first use
+// (its first play, for a clip whose samples are not made yet).
 // Opened either on the system's sound device, or as a loopback device that plays into memory only
 // when asked to render (tests listen to it, a headless run records it to a file).
 class OpenAlBackend : public AudioBackend {
@@ -61,6 +62,8 @@ private:
         unsigned name = 0;
     };
     std::unordered_map<const SoundClip*, Buffer> buffers_;
+    // Sources whose clip had no samples yet when it was set: its buffer is made at their first play.
+    std::unordered_map<unsigned, std::shared_ptr<const SoundClip>> unmadeClips_;
     std::vector<unsigned> sources_;
     std::vector<unsigned> pausedSources_; // held by pauseAll, to be carried on by resumeAll
 };

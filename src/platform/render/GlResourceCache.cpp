@@ -136,7 +136,44 @@ void GlResourceCache::upload(const Texture& texture, GLuint id) {
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     if (mips) {
-        gl_.GenerateMipmap(GL_TEXTURE_2D);
+        uploadMipmaps(std::move(flipped), w, h);
+    }
+}
+
+void GlResourceCache::uploadMipmaps(std::vector<uint8_t> level, int width, int height) {
+    // Made here rather than by glGenerateMipmap: a software GL compiles a blit shader for that, which
+    // held the first race frame ~100 ms. Each texel is the mean of two rows' means of two texels,
+    // each rounded half up: the levels Mesa's software rasteriser makes, so its frames stay the same
+    // to the pixel.
+    int index = 0;
+    while (width > 1 || height > 1) {
+        const int w = std::max(width / 2, 1);
+        const int h = std::max(height / 2, 1);
+        std::vector<uint8_t> next(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        const auto at = [&level, width](int x, int y, int c) {
+            return static_cast<unsigned>(
+                level[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 +
+                      static_cast<size_t>(c)]);
+        };
+        for (int y = 0; y < h; ++y) {
+            const int y0 = std::min(2 * y, height - 1);
+            const int y1 = std::min(2 * y + 1, height - 1);
+            for (int x = 0; x < w; ++x) {
+                const int x0 = std::min(2 * x, width - 1);
+                const int x1 = std::min(2 * x + 1, width - 1);
+                for (int c = 0; c < 4; ++c) {
+                    const unsigned top = (at(x0, y0, c) + at(x1, y0, c) + 1) / 2;
+                    const unsigned bottom = (at(x0, y1, c) + at(x1, y1, c) + 1) / 2;
+                    next[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 +
+                         static_cast<size_t>(c)] = static_cast<uint8_t>((top + bottom + 1) / 2);
+                }
+            }
+        }
+        ++index;
+        gl_.TexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+        level = std::move(next);
+        width = w;
+        height = h;
     }
 }
 

@@ -47,6 +47,7 @@ private:
     };
     void upload(const Mesh& mesh, GpuMesh& gpu);
     void upload(const Texture& texture, GLuint id);
+    void uploadMipmaps(std::vector<uint8_t> level, int width, int height);
     void release(GpuMesh& gpu);
 
     const GlFunctions& gl_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/render/Image.h"
+#include "platform/render/LazyImage.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,13 +20,22 @@ public:
                      TextureWrap wrap = TextureWrap::Repeat)
         : image_(std::move(image)), filter_(filter), wrap_(wrap) {}
 
-    const Image& image() const { return image_; }
+    // Painted on first need: the size is known at once, the pixels when image() first asks.
+    explicit Texture(std::shared_ptr<const LazyImage> lazy, TextureFilter filter = TextureFilter::Linear,
+                     TextureWrap wrap = TextureWrap::Repeat)
+        : lazy_(std::move(lazy)), filter_(filter), wrap_(wrap) {}
+
+    const Image& image() const { return lazy_ ? lazy_->image() : image_; }
     Image& editImage() {
+        if (lazy_) {
+            image_ = lazy_->image();
+            lazy_.reset();
+        }
         ++version_;
         return image_;
     }
-    int width() const { return image_.width; }
-    int height() const { return image_.height; }
+    int width() const { return lazy_ ? lazy_->width() : image_.width; }
+    int height() const { return lazy_ ? lazy_->height() : image_.height; }
 
     TextureFilter filter() const { return filter_; }
     void setFilter(TextureFilter filter) {
@@ -47,6 +57,7 @@ public:
     uint64_t version() const { return version_; }
 
 private:
+    std::shared_ptr<const LazyImage> lazy_; // until the pixels are edited
     Image image_;
     TextureFilter filter_ = TextureFilter::Linear;
     TextureWrap wrap_ = TextureWrap::Repeat;

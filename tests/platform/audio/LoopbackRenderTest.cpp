@@ -100,5 +100,24 @@ TEST_F(LoopbackRender, PauseSilencesAndResumeCarriesOnWhereItWas) {
     EXPECT_EQ(rms(after), 0.0);
 }
 
+// A sound played before its samples were made is made then and heard in full, at its pitch: setting
+// a source up made nothing, the play did.
+TEST_F(LoopbackRender, AClipPlayedBeforeItIsMadeIsMadeThenAndHeard) {
+    const std::shared_ptr<const SoundClip> ready = sine(440.0f, 0.5f);
+    int makes = 0;
+    const auto unmade = std::make_shared<const SoundClip>("later", kRate, ready->sampleCount(), [&] {
+        ++makes;
+        return ready->samples();
+    });
+    audio.setClip(source, unmade);
+    EXPECT_EQ(makes, 0);
+    EXPECT_EQ(rms(render(0.1)), 0.0);
+    audio.play(source);
+    EXPECT_EQ(makes, 1);
+    const std::vector<float> heard = render(0.45);
+    EXPECT_NEAR(measuredFrequency(heard), 440.0, 440.0 * 0.01);
+    EXPECT_GT(rms(heard), 0.3 * 0.5);
+}
+
 } // namespace
 } // namespace kr

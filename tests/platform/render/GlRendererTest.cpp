@@ -160,6 +160,24 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(testInfo.param).name) + "_" + glApiName(std::get<1>(testInfo.param));
     });
 
+// A texture of one-texel black and white squares seen from far off samples its smaller levels: the
+// mean grey, not a black of a texture without them, nor the black or white of one texel.
+TEST_P(GlRendererTest, AFarFineTextureShowsTheMeanOfItsTexels) {
+    Image squares(64, 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            squares.setPixel(x, y, (x + y) % 2 == 0 ? Color::white() : Color::black());
+        }
+    }
+    auto material = unlit(Color::white());
+    material->texture = std::make_shared<Texture>(std::move(squares));
+    addCamera();
+    addBox({0, 0, 8}, material);
+    const Color seen = centre(renderFrame());
+    EXPECT_NEAR(seen.r, 0.5f, 0.06f);
+    EXPECT_NEAR(seen.g, 0.5f, 0.06f);
+}
+
 TEST_P(GlRendererTest, DisabledRendererOrInactiveObjectDrawsNothing) {
     addCamera();
     MeshRenderer& box = addBox({0, 0, 4}, unlit(kRed));
