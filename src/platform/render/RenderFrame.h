@@ -35,6 +35,9 @@ struct DrawCommand {
 
 // Everything a backend needs to draw one frame, collected from the scene without touching the GPU.
 struct RenderFrame {
+    // Counts the frames built by every renderer of the process, so a cache kept across frames (the UI
+    // atlas) can tell one frame from the next.
+    uint64_t number = 0;
     int width = 0; // the drawable, where the overlay goes
     int height = 0;
     // The 3-D scene's own pixels, upscaled to width x height before the overlay; 0: the drawable's.

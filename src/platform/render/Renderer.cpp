@@ -87,6 +87,8 @@ void Renderer::render(Scene& scene) {
 }
 
 void Renderer::drawOverlays() {
+    static uint64_t framesBuilt = 0;
+    frame_.number = ++framesBuilt;
     overlays_.forEachBottomUp([this](const Overlay& overlay) { overlay(frame_); });
 }
 

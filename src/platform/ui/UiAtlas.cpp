@@ -20,10 +20,10 @@ void UiAtlas::startOver() {
     Image& atlas = atlas_->editImage();
     for (int row = y - kPadding; row < y + kWhitePatch + kPadding; ++row) {
         for (int column = x - kPadding; column < x + kWhitePatch + kPadding; ++column) {
-            std::fill_n(atlas.rgba.begin() +
-                            static_cast<std::ptrdiff_t>((static_cast<size_t>(row) * static_cast<size_t>(size_) +
-                                                         static_cast<size_t>(column)) *
-                                                        4),
+            std::fill_n(atlas.rgba.begin() + static_cast<std::ptrdiff_t>(
+                                                 (static_cast<size_t>(row) * static_cast<size_t>(size_) +
+                                                  static_cast<size_t>(column)) *
+                                                 4),
                         4, uint8_t{255});
         }
     }
@@ -85,13 +85,43 @@ void UiAtlas::copyIn(const Texture& picture, const Entry& entry) {
     }
 }
 
-UiAtlas::Region UiAtlas::find(const TexturePtr& picture) {
+void UiAtlas::startOverWithLastFrame() {
+    const uint64_t last = frame_;
+    std::erase_if(entries_,
+                  [last](const auto& e) { return e.second.source.expired() || e.second.lastFrame != last; });
+    std::vector<std::pair<TexturePtr, Entry*>> kept;
+    kept.reserve(entries_.size());
+    for (auto& [key, e] : entries_) {
+        kept.emplace_back(std::const_pointer_cast<Texture>(e.source.lock()), &e);
+    }
+    std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
+        return a.second->height != b.second->height ? a.second->height > b.second->height
+                                                    : a.second->order < b.second->order;
+    });
+    startOver();
+    for (auto& [source, e] : kept) {
+        if (place(e->width, e->height, e->x, e->y)) {
+            e->version = source->version();
+            copyIn(*source, *e);
+        } else {
+            entries_.erase(source.get()); // drawn alone until there is room again
+        }
+    }
+}
+
+UiAtlas::Region UiAtlas::find(const TexturePtr& picture, uint64_t frame) {
+    if (frame != frame_) {
+        if (full_) {
+            startOverWithLastFrame();
+            full_ = false;
+        }
+        frame_ = frame;
+    }
     if (!picture) {
         return white_;
     }
     Region whole{picture};
-    if (picture == atlas_ || picture->filter() != TextureFilter::Linear ||
-        picture->image().empty()) {
+    if (picture == atlas_ || picture->filter() != TextureFilter::Linear || picture->image().empty()) {
         return whole;
     }
     const int width = picture->width();
@@ -107,49 +137,28 @@ UiAtlas::Region UiAtlas::find(const TexturePtr& picture) {
     }
     if (it != entries_.end()) {
         Entry& entry = it->second;
-        entry.generation = generation_;
         if (entry.version != picture->version()) {
             if (entry.width != width || entry.height != height) {
                 entries_.erase(it);
-                return find(picture);
+                return find(picture, frame);
             }
             entry.version = picture->version();
             copyIn(*picture, entry);
         }
+        entry.lastFrame = frame;
         return regionOf(entry);
     }
     Entry entry;
     if (!place(width, height, entry.x, entry.y)) {
-        // Full: start over with the pictures drawn since the last start, which this frame needs.
-        std::erase_if(entries_, [this](const auto& e) {
-            return e.second.source.expired() || e.second.generation != generation_;
-        });
-        ++generation_;
-        startOver();
-        std::vector<std::pair<TexturePtr, Entry*>> kept;
-        for (auto& [key, e] : entries_) {
-            kept.emplace_back(std::const_pointer_cast<Texture>(e.source.lock()), &e);
-        }
-        bool fits = true;
-        for (auto& [source, e] : kept) {
-            if (fits && source && place(e->width, e->height, e->x, e->y)) {
-                e->generation = generation_;
-                copyIn(*source, *e);
-            } else {
-                fits = false;
-            }
-        }
-        if (!fits || !place(width, height, entry.x, entry.y)) {
-            entries_.clear();
-            startOver();
-            return whole; // drawn alone this time
-        }
+        full_ = true;
+        return whole;
     }
     entry.source = picture;
     entry.version = picture->version();
     entry.width = width;
     entry.height = height;
-    entry.generation = generation_;
+    entry.lastFrame = frame;
+    entry.order = nextOrder_++;
     copyIn(*picture, entry);
     return regionOf(entries_.emplace(picture.get(), entry).first->second);
 }

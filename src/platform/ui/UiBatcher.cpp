@@ -11,7 +11,7 @@ namespace {
 
 void appendQuad(RenderFrame& frame, Vec2 min, Vec2 max, Vec2 pictureUvMin, Vec2 pictureUvMax, Color color,
                 const TexturePtr& picture) {
-    const UiAtlas::Region region = UiAtlas::shared().find(picture);
+    const UiAtlas::Region region = UiAtlas::shared().find(picture, frame.number);
     const TexturePtr& texture = region.texture;
     const Vec2 uvMin = region.map(pictureUvMin);
     const Vec2 uvMax = region.map(pictureUvMax);
@@ -103,6 +103,12 @@ void appendRect(const UiRect& rect, float canvasScale, RenderFrame& frame) {
 } // namespace
 
 void UiBatcher::append(const UiCanvas& canvas, RenderFrame& frame) {
+    if (frame.number == 0) {
+        // A frame no renderer numbered (a tool drawing a canvas by hand) still counts as a frame of
+        // its own for the atlas, numbered apart from the renderers' frames.
+        static uint64_t unnumbered = uint64_t{1} << 62;
+        frame.number = ++unnumbered;
+    }
     appendRect(canvas.root(), canvas.scaleFactor(), frame);
 }
 
