@@ -120,6 +120,7 @@ private:
     void takePendingBranch();
 
     Ref<SplinePath> pendingBranch_;
+    std::vector<SplinePath*> trackCandidates_; // kept: the kart checks the tracks beside it often
     bool landingStarted_ = false;
     bool frozen_ = false;
     bool outOfRace_ = false;
