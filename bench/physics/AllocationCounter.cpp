@@ -4,8 +4,6 @@
 // which the compiler cannot see when it inlines the pair into the recorder's own containers.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-#include <LinearMath/btAlignedAllocator.h>
-
 #include <dlfcn.h>
 #include <execinfo.h>
 
@@ -56,17 +54,6 @@ void noteAllocation() {
     backtrace(stack.data(), kMaxFrames);
     r.pending.push_back(stack);
     tInside = false;
-}
-
-void* countedMalloc(size_t size) {
-    noteAllocation();
-    return std::malloc(size);
-}
-
-void* countedAlignedMalloc(size_t size, int alignment) {
-    noteAllocation();
-    const size_t align = static_cast<size_t>(alignment);
-    return std::aligned_alloc(align, (size + align - 1) / align * align);
 }
 
 // "function at file:line" for each address, through addr2line on the object that holds it.
@@ -128,8 +115,9 @@ uint64_t allocationCount() {
 }
 
 void countBulletAllocations() {
-    btAlignedAllocSetCustom(&countedMalloc, &std::free);
-    btAlignedAllocSetCustomAligned(&countedAlignedMalloc, &std::free);
+    // The game's physics hands Bullet a pool whose fresh blocks come from operator new, so Bullet's
+    // heap allocations are counted there; replacing its allocator here would free pool blocks with
+    // the wrong function.
 }
 
 void recordAllocationStacks(bool on) {

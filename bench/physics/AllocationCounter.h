@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
-// Heap allocations made so far through operator new and through Bullet's allocator (once
-// countBulletAllocations has been called).
+// Heap allocations made so far through operator new, Bullet's included (its pool takes fresh
+// blocks from operator new). countBulletAllocations is kept for the benches that call it.
 uint64_t allocationCount();
 void countBulletAllocations();
 
