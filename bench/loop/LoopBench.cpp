@@ -12,7 +12,10 @@
 //   Continue        a press on Continue at the results to the end of the next race's first frame
 //                   in PreGame.
 //
-//   loop_bench [--benchmark_filter=Continue]
+//   loop_bench [--benchmark_filter=Continue] [--alloc-stacks[=N]]
+//
+// --alloc-stacks prints, after the Allocations runs, the N (default 40) most frequent call stacks of
+// the allocations counted in racing frames (a build with debug information names their lines).
 #include "physics/AllocationCounter.h"
 
 #include "app/AppOptions.h"
@@ -31,16 +34,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kr {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr uint64_t kFrameLimit = 60 * 300;
+int gStacksToPrint = 0;
 
 // A fresh data folder whose stored level counter picks the level, and the headless app on it. With
 // a session, the bot drives and the race monitor watches as in `kartrace --headless`; without one,
@@ -120,18 +128,23 @@ void Allocations(benchmark::State& state) {
         uint64_t allocating = 0;
         uint64_t total = 0;
         uint64_t worst = 0;
+        recordAllocationStacks(gStacksToPrint > 0);
         for (uint64_t n = 0; n < kFrameLimit && !run.app->finished(); ++n) {
             const uint64_t before = allocationCount();
             run.frame();
             const uint64_t made = allocationCount() - before;
             if (n < 60 || !run.inState(EGameState::InGame)) {
+                dropRecordedStacks();
                 continue; // settling in, or the race is decided and the results come in
             }
+            keepRecordedStacks();
             ++frames;
             total += made;
             worst = std::max(worst, made);
             allocating += made > 0 ? 1 : 0;
         }
+        recordAllocationStacks(false);
+        dropRecordedStacks();
         state.counters["racing_frames"] = static_cast<double>(frames);
         state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(total) / frames : 0.0;
         state.counters["worst_frame_allocs"] = static_cast<double>(worst);
@@ -181,4 +194,27 @@ BENCHMARK(Continue)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecon
 } // namespace
 } // namespace kr
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--alloc-stacks") {
+            kr::gStacksToPrint = 40;
+        } else if (arg.starts_with("--alloc-stacks=")) {
+            kr::gStacksToPrint = std::max(1, std::atoi(argv[i] + std::strlen("--alloc-stacks=")));
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (kr::gStacksToPrint > 0) {
+        printAllocationStacks(stdout, kr::gStacksToPrint, 24);
+    }
+    return 0;
+}

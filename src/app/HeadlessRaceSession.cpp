@@ -41,8 +41,15 @@ void HeadlessRaceSession::afterFrame() {
         const AudioManager* sounds = AudioManager::Instance();
         if (sounds != nullptr && !std::equal(soundsPlayed_.begin(), soundsPlayed_.end(),
                                              sounds->playCounts().begin(), sounds->playCounts().end())) {
-            soundsPlayed_.clear();
-            soundsPlayed_.insert(sounds->playCounts().begin(), sounds->playCounts().end());
+            // Updated in place: while a scene lasts its counts only grow and names only join, so a
+            // sound heard before costs no copy of its name.
+            for (const auto& [name, count] : sounds->playCounts()) {
+                soundsPlayed_.try_emplace(name, count).first->second = count;
+            }
+            if (soundsPlayed_.size() != sounds->playCounts().size()) {
+                soundsPlayed_.clear();
+                soundsPlayed_.insert(sounds->playCounts().begin(), sounds->playCounts().end());
+            }
         }
         dismissRammingHint();
         if (monitor_->advanced()) {

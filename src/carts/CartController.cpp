@@ -89,7 +89,8 @@ void CartController::followTrackUnderKart() {
     // pushed across the seam (by a kart cutting across to the branch, or by one it cuts across)
     // would otherwise keep steering for the track it left, straight over the widening gap between
     // the two. It drives on the track it is on instead.
-    std::vector<SplinePath*> candidates{mainTrack()};
+    std::vector<SplinePath*>& candidates = trackCandidates_;
+    candidates.assign(1, mainTrack());
     if (const RacingUtilityController* utilities = RacingUtilityController::Instance()) {
         for (const Ref<SplinePath>& track : utilities->secondaryTracks()) {
             candidates.push_back(track.get());

@@ -123,6 +123,7 @@ private:
     Ref<SplinePath> pendingBranch_;
     // Where on its track the kart's last step found it: the next step's projection starts there.
     SplineCurve::Hint trackHint_;
+    std::vector<SplinePath*> trackCandidates_; // kept: the kart checks the tracks beside it often
     bool landingStarted_ = false;
     bool frozen_ = false;
     bool outOfRace_ = false;

@@ -4,10 +4,13 @@
 #include "platform/core/Random.h"
 #include "platform/math/Vec2.h"
 #include "platform/math/Vec3.h"
+#include "platform/scene/FrameTask.h"
 
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace kr {
@@ -17,11 +20,34 @@ class Component;
 // Small stateless helpers that components all over the game use.
 namespace helpers {
 
+namespace detail {
+
+template <typename T> struct IsStdFunction : std::false_type {};
+template <typename R, typename... Args> struct IsStdFunction<std::function<R(Args...)>> : std::true_type {};
+
+// The callback is a parameter, so it lives in the task's frame (frames are reused: a delayed call
+// allocates nothing, whatever it captures); building it inside the co_await expression trips the
+// g++ 12 double free.
+template <typename Callback> FrameTask waitAndDo(Callback callback, float delaySeconds) {
+    co_await seconds(delaySeconds);
+    if constexpr (IsStdFunction<Callback>::value) { // an empty one calls nothing
+        if (!static_cast<bool>(callback)) {
+            co_return;
+        }
+    }
+    callback();
+}
+
+} // namespace detail
+
 // Calls `callback` once after `delaySeconds` of scaled game time (a time scale of 0 holds it). The
 // wait runs on the owner's own tasks, so destroying or deactivating the owner first cancels the
 // call: a screen that is gone never hears back. A delay of 0 calls back on the next frame, never
 // from inside this call.
-void SuperInvoke(Component& owner, std::function<void()> callback, float delaySeconds);
+template <typename Owner, typename Callback = std::function<void()>>
+void SuperInvoke(Owner& owner, Callback callback, float delaySeconds) {
+    owner.startTask(detail::waitAndDo(std::move(callback), delaySeconds));
+}
 
 inline Vec3 SetX(Vec3 v, float x) {
     return {x, v.y, v.z};

@@ -15,18 +15,39 @@ void CoinPickup::onBegin() {
     if (rect == nullptr) {
         rect = UiCanvasHost::rectNamed(scene(), object().name());
     }
+    if (bindRects()) {
+        startTask(GoToDestination(false));
+    }
+}
+
+void CoinPickup::Relaunch() {
+    // Started now, its first step waits for the next frame: the frame a new coin would begin in.
+    if (bindRects()) {
+        startTask(GoToDestination(true));
+    }
+}
+
+bool CoinPickup::bindRects() {
     own_ = Ref<UiRect>(rect);
     goal_ = Ref<UiRect>(target);
     if (rect == nullptr || target == nullptr) {
         Log::error("coin \"" + object().name() + "\" has no " + (rect == nullptr ? "rect" : "target") +
                    " to fly with; removed");
+        landed = nullptr;
         vanish();
-        return;
+        return false;
     }
-    startTask(GoToDestination());
+    return true;
 }
 
 void CoinPickup::vanish() {
+    if (own_.get() != nullptr && landed && landed(*this)) {
+        own_.get()->active = false;
+        own_.reset();
+        goal_.reset();
+        object().setActive(false);
+        return;
+    }
     if (UiRect* own = own_.get()) {
         own->destroy();
     }
@@ -35,7 +56,10 @@ void CoinPickup::vanish() {
     object().destroy();
 }
 
-FrameTask CoinPickup::GoToDestination() {
+FrameTask CoinPickup::GoToDestination(bool waitAFrame) {
+    if (waitAFrame) {
+        co_await nextFrame();
+    }
     // The scatter is only for the eye, so it draws from a generator of its own: the race a seed
     // gives must not depend on how many coins the HUD happened to fly.
     static Random random;

@@ -5,6 +5,8 @@
 #include "platform/scene/FrameTask.h"
 #include "platform/scene/Ref.h"
 
+#include <functional>
+
 namespace kr {
 
 class UiRect;
@@ -26,10 +28,18 @@ public:
     float verticalOffset = 0.0f; // depth offset of the start point; nothing on a flat canvas
     float delay = 0.1f;          // longest random wait before the flight, seconds
 
+    // Set by a pool: a coin that lands is offered to it, and switched off instead of removed when
+    // the pool takes it (true).
+    std::function<bool(CoinPickup&)> landed;
+
     void onBegin() override;
+    // Flies again, a reused coin: from its next frame on, as a new one would from its first.
+    void Relaunch();
 
 private:
-    FrameTask GoToDestination();
+    // Binds the rects and starts the flight; false (and the coin gone) without them.
+    bool bindRects();
+    FrameTask GoToDestination(bool waitAFrame);
     // Takes the coin away: its rect now, its object at the end of the frame.
     void vanish();
 

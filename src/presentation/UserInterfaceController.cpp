@@ -444,6 +444,13 @@ float UserInterfaceController::SpawnCoin(const UiTemplate& recipe, Vec2 screenPo
     if (!recipe || under == nullptr) {
         return 0.0f;
     }
+    if (kr::CoinPickup* coin = reuseCoin(recipe, *under)) {
+        coin->rect->setScreenPosition(screenPosition);
+        coin->rect->setAsFirstSibling();
+        coin->target = target != nullptr ? target : coin->rect;
+        coin->Relaunch();
+        return coin->duration;
+    }
     UiRect* rect = nullptr;
     SceneObject& owner = scene().build(recipe.name.empty() ? "Coin" : recipe.name,
                                        [&](SceneObject& root) { rect = &recipe.build(*under, root); });
@@ -456,7 +463,41 @@ float UserInterfaceController::SpawnCoin(const UiTemplate& recipe, Vec2 screenPo
     }
     coin->rect = rect;
     coin->target = target != nullptr ? target : rect;
+    if (landedCoins_.capacity() == 0) {
+        landedCoins_.reserve(32);
+    }
+    const Vec2 restScale = rect->localScale;
+    Ref<UserInterfaceController> self(this);
+    coin->landed = [self, &recipe, under, restScale](kr::CoinPickup& landed) {
+        UserInterfaceController* live = self.get();
+        if (live == nullptr) {
+            return false;
+        }
+        live->landedCoins_.push_back(
+            {Ref<kr::CoinPickup>(&landed), Ref<UiRect>(landed.rect), &recipe, under, restScale});
+        return true;
+    };
     return coin->duration;
+}
+
+kr::CoinPickup* UserInterfaceController::reuseCoin(const UiTemplate& recipe, const UiRect& under) {
+    for (size_t i = landedCoins_.size(); i-- > 0;) {
+        LandedCoin& landed = landedCoins_[i];
+        kr::CoinPickup* coin = landed.coin.get();
+        UiRect* rect = landed.rect.get();
+        if (coin == nullptr || rect == nullptr || landed.recipe != &recipe || landed.under != &under) {
+            if (coin == nullptr || rect == nullptr) {
+                landedCoins_.erase(landedCoins_.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+            continue;
+        }
+        rect->localScale = landed.restScale;
+        rect->active = true;
+        coin->object().setActive(true);
+        landedCoins_.erase(landedCoins_.begin() + static_cast<std::ptrdiff_t>(i));
+        return coin;
+    }
+    return nullptr;
 }
 
 void UserInterfaceController::SpawnCoinFlights(float amount, Vec2 screenPosition, UiRect* target,

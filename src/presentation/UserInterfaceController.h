@@ -22,6 +22,8 @@
 
 namespace kr {
 
+class CoinPickup;
+
 class IUpgradeDisplay;
 class SceneObject;
 class TextInput;
@@ -212,6 +214,18 @@ private:
     // returns to it, so one restarted while the last was shrinking away does not stay that small.
     std::optional<Vec2> powerupRestScale_;
     bool slowMotion_ = false; // a hint of this race holds the game slowed
+
+    // Coins that landed, switched off, for the next coin of the same recipe under the same parent:
+    // a race flies hundreds, and building each one made a dozen allocations.
+    struct LandedCoin {
+        Ref<kr::CoinPickup> coin;
+        Ref<UiRect> rect;
+        const UiTemplate* recipe = nullptr;
+        const UiRect* under = nullptr;
+        Vec2 restScale;
+    };
+    std::vector<LandedCoin> landedCoins_;
+    kr::CoinPickup* reuseCoin(const UiTemplate& recipe, const UiRect& under);
 };
 
 } // namespace kr

@@ -70,12 +70,14 @@ Vec3 restingSpot(const LandingPad& pad, const PlayerCartController& player, floa
     const SceneNode& node = pad.object().node();
     const BoxCollider* box = pad.object().getComponent<BoxCollider>();
     const float across = box != nullptr ? box->size().x * node.lossyScale().x * 0.3f : 0.0f;
-    std::vector<Vec3> parked;
+    thread_local std::vector<Vec3> parked; // kept: the pilot asks every frame of a glide
+    parked.clear();
     if (const CartManager* roster = CartManager::Instance()) {
         for (const Ref<Cart>& ref : roster->activeCarts) {
             const Cart* kart = ref.get();
             const CartController* controller = kart != nullptr ? kart->cartController() : nullptr;
-            if (controller != nullptr && controller != &player && controller->landingStarted() && kart->body) {
+            if (controller != nullptr && controller != &player && controller->landingStarted() &&
+                kart->body) {
                 parked.push_back(kart->body->position());
             }
         }

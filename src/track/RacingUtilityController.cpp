@@ -218,7 +218,13 @@ void RacingUtilityController::SpawnFinishCollectibles() {
         const float share =
             static_cast<float>(j) / static_cast<float>(flyingCoinsSetCount) * kFinishTrailSpan +
             kFinishTrailStart;
-        SceneObject& copy = scene().instantiate(collectible, nullptr);
+        SceneObject* made = static_cast<size_t>(j) < finishTrail_.size()
+                                ? finishTrail_[static_cast<size_t>(j)].get()
+                                : nullptr;
+        if (made != nullptr) {
+            made->setActive(true);
+        }
+        SceneObject& copy = made != nullptr ? *made : scene().instantiate(collectible, nullptr);
         if (Collectible* pickUp = copy.getComponent<Collectible>()) {
             pickUp->isFinish = true; // paid into the air coins that the landing multiplies
         }
@@ -226,6 +232,17 @@ void RacingUtilityController::SpawnFinishCollectibles() {
         const float sideways = std::clamp(random.range(-collectibeOffset.x, collectibeOffset.x),
                                           -collectibeMaxOffset.x, collectibeMaxOffset.x);
         copy.node().setPosition(copy.node().position() + copy.node().right() * sideways);
+    }
+}
+
+void RacingUtilityController::prepareFinishCollectibles() {
+    finishTrail_.clear();
+    if (!collectible || IFinishGlider::Instance() == nullptr) {
+        return;
+    }
+    finishTrail_.reserve(static_cast<size_t>(std::max(flyingCoinsSetCount, 0)));
+    for (int j = 0; j < flyingCoinsSetCount; ++j) {
+        finishTrail_.emplace_back(&scene().instantiate(collectible, nullptr, InstantiateOptions::inactive()));
     }
 }
 
@@ -250,6 +267,7 @@ void RacingUtilityController::onBegin() {
                 live->SpawnFinishCollectibles();
             }
         });
+        prepareFinishCollectibles();
     }
     const LevelController* levels = LevelController::Instance();
     SplinePath* mainTrack = levels != nullptr ? levels->TrackSpline() : nullptr;

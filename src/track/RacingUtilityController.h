@@ -125,6 +125,7 @@ private:
     void registerAI(SceneObject& copy, SplinePath& track, float percent);
     void placeFinishAndMeasure(SplinePath& mainTrack);
     void warnOutOfSlots(std::optional<ObjectEnum> kind, int wanted, int placed);
+    void prepareFinishCollectibles();
 
     ObjectDataMap objectDatas_;
     std::vector<ObjectUsed> objectsUsed_;
@@ -133,6 +134,9 @@ private:
     UtilitySlots slots_;
     float spacing_ = 0.0f;
     bool populated_ = false;
+    // The finish trail, made with the track and switched off until the glide starts: the glide's
+    // frame switches them on instead of building them.
+    std::vector<Ref<SceneObject>> finishTrail_;
 };
 
 } // namespace kr

@@ -212,6 +212,37 @@ TEST_F(RaceHudTest, CoinPickupRefreshesTheCounterAtOnceAndSpawnsOneCoinPerStarte
     }
 }
 
+// A coin that landed is switched off and flies again for a later pickup: from the new point, at
+// its first size, into the counter, as a new one would.
+TEST_F(RaceHudTest, ACoinThatLandedFliesAgainForTheNextPickup) {
+    begin();
+    hud->CoinPickup(1.0f, Vec2(100.0f, 200.0f));
+    runFrames(1);
+    const std::vector<CoinPickup*> first = engine.scene().findObjectsOfType<CoinPickup>();
+    ASSERT_EQ(first.size(), 1u);
+    const Vec2 restScale = first[0]->rect->localScale;
+    runSeconds(kCoinSeconds + 0.3);
+    EXPECT_TRUE(engine.scene().findObjectsOfType<CoinPickup>().empty()) << "landed and switched off";
+    EXPECT_FALSE(first[0]->rect->activeInHierarchy());
+
+    hud->CoinPickup(1.0f, Vec2(300.0f, 400.0f));
+    runFrames(1);
+    EXPECT_EQ(spawned("Coin"), 1u) << "no coin built for the second pickup";
+    const std::vector<CoinPickup*> again = engine.scene().findObjectsOfType<CoinPickup>();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0], first[0]);
+    EXPECT_TRUE(again[0]->rect->activeInHierarchy());
+    EXPECT_EQ(again[0]->target, hud->coinCountRects[0]);
+    const Vec2 at = again[0]->rect->screenPosition();
+    EXPECT_NEAR(at.x, 300.0f, 1e-3f);
+    EXPECT_NEAR(at.y, 400.0f, 1e-3f);
+    EXPECT_EQ(again[0]->rect->localScale, restScale);
+    runSeconds(kCoinSeconds - 0.05);
+    EXPECT_FLOAT_EQ(hud->coins->localScale.x, 1.0f);
+    runSeconds(0.1);
+    EXPECT_GT(hud->coins->localScale.x, 1.0f) << "its arrival bops the counter";
+}
+
 TEST_F(RaceHudTest, ACoinsArrivalBopsItsCounter) {
     begin();
     hud->CoinPickup(1.0f, Vec2(100.0f, 200.0f));

@@ -164,6 +164,7 @@ class FinishTrail : public TrackTest {
 protected:
     FakeGlider* glider = nullptr;
     std::vector<SceneObject*> trail;
+    size_t shownBeforeGlide = 0;
 
     void race(int count, Vec2 offset, Vec2 maxOffset) {
         buildRace({playable(straightLevel(500.0f))},
@@ -179,6 +180,7 @@ protected:
                       c.collectibeMaxOffset = maxOffset;
                   });
         runFrames(1);
+        shownBeforeGlide = scene().findObjectsOfType<Collectible>().size();
         glider->started.invoke(-0.2f);
         for (Collectible* coin : scene().findObjectsOfType<Collectible>()) {
             trail.push_back(&coin->object());
@@ -207,6 +209,7 @@ protected:
 
 TEST_F(FinishTrail, CollectiblesFillTheGlideLineFromThirtyToJustUnderSeventyFivePercent) {
     race(4, Vec2(0.0f, 0.0f), Vec2(0.0f, 0.0f));
+    EXPECT_EQ(shownBeforeGlide, 0u) << "the trail waits, switched off, for the glide";
     ASSERT_EQ(trail.size(), 4u);
     const float shares[] = {0.3f, 0.4125f, 0.525f, 0.6375f};
     for (size_t i = 0; i < trail.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "platform/physics/BulletWorld.h"
 
+#include "platform/physics/BulletMemoryPool.h"
+
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 
 namespace kr {
@@ -54,6 +56,9 @@ PhysicsDispatcher::PhysicsDispatcher(btCollisionConfiguration* configuration)
 
 BulletWorld::BulletWorld()
     : dispatcher_(&configuration_), world_(&dispatcher_, &broadphase_, &solver_, &configuration_) {
+    // Asked here so that every program with a world links the pool, which becomes Bullet's
+    // allocator as the program starts.
+    static_cast<void>(BulletMemoryPool::installed());
     broadphase_.getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
     // Karts' capsules on the track's triangles in closed form instead of by GJK.
     capsuleTriangle_.fallback =

@@ -36,6 +36,19 @@ void ParticleEffect::stop(bool clearParticles) {
 }
 
 void ParticleEffect::onEnabled() {
+    // Room for as many particles as the settings keep alive at once (every burst of the cycles a
+    // particle outlives, the steady rate, a step's worth more), so playing in a race never grows
+    // the list. Effects are switched on as their level loads.
+    const float duration = std::max(settings_.durationSeconds, 1e-3f);
+    size_t bursts = 0;
+    for (const ParticleBurst& burst : settings_.bursts) {
+        bursts += static_cast<size_t>(std::max(burst.count, 0));
+    }
+    const float cycles = std::ceil(std::max(settings_.lifetimeMax, 0.0f) / duration) + 1.0f;
+    const float steady =
+        std::max(settings_.ratePerSecond, 0.0f) * (std::max(settings_.lifetimeMax, 0.0f) + kMaxStepSeconds);
+    const size_t peak = bursts * static_cast<size_t>(cycles) + static_cast<size_t>(std::ceil(steady)) + 1;
+    particles_.reserve(std::min(peak, static_cast<size_t>(std::max(settings_.maxParticles, 0))));
     if (settings_.playOnEnable) {
         play();
     }

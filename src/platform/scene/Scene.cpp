@@ -105,57 +105,60 @@ std::vector<SceneObject*> Scene::rootObjects() const {
 }
 
 void Scene::flushDestroyed() {
-    // onDestroyed may destroy more objects; keep going until nothing is queued.
+    // onDestroyed may destroy more objects; keep going until nothing is queued. The lists are the
+    // scene's kept ones, taken for the pass (a nested pass would just make its own).
+    std::vector<SceneObject*> queued;
+    std::vector<SceneObject*> doomed;
+    queued.swap(flushing_);
+    doomed.swap(doomed_);
     while (!destroyQueue_.empty()) {
-        const std::vector<SceneObject*> queued = std::move(destroyQueue_);
-        destroyQueue_.clear();
-        std::vector<SceneObject*> doomed;
-        std::unordered_set<SceneObject*> seen;
+        queued.clear();
+        queued.swap(destroyQueue_);
+        doomed.clear();
         for (SceneObject* root : queued) {
-            std::vector<SceneObject*> subtree;
-            collectSubtree(*root, subtree);
-            for (SceneObject* o : subtree) {
-                if (seen.insert(o).second) {
-                    doomed.push_back(o);
-                }
-            }
+            collectSubtree(*root, doomed);
         }
-        destroyNow(std::move(doomed));
+        // A root queued under another queued root is in both subtrees: first come, kept.
+        std::erase_if(doomed, [](SceneObject* o) {
+            const bool twice = o->doomed_;
+            o->doomed_ = true;
+            return twice;
+        });
+        destroyNow(doomed);
     }
+    queued.clear();
+    doomed.clear();
+    flushing_.swap(queued);
+    doomed_.swap(doomed);
 }
 
-void Scene::destroyNow(std::vector<SceneObject*> doomed) {
+void Scene::destroyNow(const std::vector<SceneObject*>& doomed) {
     if (doomed.empty()) {
         return;
     }
     for (SceneObject* object : doomed) {
         object->pendingDestroy_ = true;
+        object->doomed_ = true;
     }
     for (SceneObject* object : doomed) {
         for (size_t i = 0; i < object->components_.size(); ++i) {
             object->components_[i]->markDead();
         }
     }
-    const std::unordered_set<SceneObject*> dead(doomed.begin(), doomed.end());
-    std::unordered_set<const Component*> deadComponents;
     for (SceneObject* object : doomed) {
-        for (const auto& c : object->components_) {
-            deadComponents.insert(c.get());
-        }
         SceneNode* parent = object->node().parent();
-        if (parent != nullptr && dead.count(&parent->object()) == 0) {
+        if (parent != nullptr && !parent->object().doomed_) {
             object->node().detachFromParent();
         }
         object->life_.end();
     }
-    updates_.remove(deadComponents);
-    destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
-                                       [&](SceneObject* o) { return dead.count(o) != 0; }),
-                        destroyQueue_.end());
+    updates_.remove([](const Component& c) { return c.object().doomed_; });
+    std::erase_if(destroyQueue_, [](SceneObject* o) { return o->doomed_; });
     // Children before parents, so no node outlives the parent it points to.
     std::vector<std::unique_ptr<SceneObject>> freed;
+    freed.swap(freed_);
     for (auto& owned : objects_) {
-        if (dead.count(owned.get()) != 0) {
+        if (owned->doomed_) {
             freed.push_back(std::move(owned));
         }
     }
@@ -163,6 +166,7 @@ void Scene::destroyNow(std::vector<SceneObject*> doomed) {
     while (!freed.empty()) {
         freed.pop_back();
     }
+    freed_.swap(freed);
 }
 
 std::vector<std::unique_ptr<SceneObject>> Scene::unload() {
@@ -171,7 +175,7 @@ std::vector<std::unique_ptr<SceneObject>> Scene::unload() {
     for (SceneObject* root : rootObjects()) {
         collectSubtree(*root, root->survivesLoads() ? surviving : doomed);
     }
-    destroyNow(std::move(doomed));
+    destroyNow(doomed);
     flushDestroyed();
 
     const std::unordered_set<SceneObject*> keep(surviving.begin(), surviving.end());
@@ -191,7 +195,7 @@ void Scene::destroyAll() {
     for (SceneObject* root : rootObjects()) {
         collectSubtree(*root, all);
     }
-    destroyNow(std::move(all));
+    destroyNow(all);
     flushDestroyed();
 }
 

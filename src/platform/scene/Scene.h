@@ -107,7 +107,7 @@ private:
     // Scene unload: destroys every object that does not survive loads, handing survivors back.
     std::vector<std::unique_ptr<SceneObject>> unload();
     void adoptSurvivors(std::vector<std::unique_ptr<SceneObject>> survivors);
-    void destroyNow(std::vector<SceneObject*> doomed);
+    void destroyNow(const std::vector<SceneObject*>& doomed);
     // Engine teardown: everything goes, survivors included, with its hooks.
     void destroyAll();
 
@@ -117,6 +117,10 @@ private:
     UpdateOrder updates_; // every component in creation order: the engine's update order
     std::vector<SceneObject*> destroyQueue_;
     std::vector<SceneObject*> builtObjects_;
+    // Kept between frames so that destroying a few objects in a race allocates nothing.
+    std::vector<SceneObject*> flushing_;
+    std::vector<SceneObject*> doomed_;
+    std::vector<std::unique_ptr<SceneObject>> freed_;
     int buildDepth_ = 0;
 
     inline static uint64_t membershipChanges_ = 0;

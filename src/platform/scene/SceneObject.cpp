@@ -3,6 +3,9 @@
 #include "platform/core/Assert.h"
 #include "platform/scene/Scene.h"
 
+#include <algorithm>
+#include <array>
+
 namespace kr {
 
 SceneObject::SceneObject(Scene& scene, std::string name)
@@ -55,9 +58,23 @@ void SceneObject::refreshSubtree() {
     for (size_t i = 0; i < components_.size(); ++i) {
         components_[i]->refreshLiveness();
     }
-    const std::vector<SceneNode*> children = node_.children();
-    for (SceneNode* child : children) {
-        child->object().refreshSubtree();
+    // The children as they were when the walk began; a few of them fit on the stack, so switching
+    // an object on or off in a race allocates nothing.
+    constexpr size_t kOnStack = 16;
+    const std::vector<SceneNode*>& now = node_.children();
+    std::array<SceneNode*, kOnStack> onStack;
+    std::vector<SceneNode*> onHeap;
+    const size_t count = now.size();
+    SceneNode* const* children = now.data();
+    if (count <= kOnStack) {
+        std::copy(now.begin(), now.end(), onStack.begin());
+        children = onStack.data();
+    } else {
+        onHeap = now;
+        children = onHeap.data();
+    }
+    for (size_t i = 0; i < count; ++i) {
+        children[i]->object().refreshSubtree();
     }
 }
 

@@ -144,6 +144,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool pendingDestroy_ = false;
+    bool doomed_ = false; // taken into the scene's destruction now under way
     bool survivesLoads_ = false;
     bool constructing_ = false; // made inside a running build: hooks wait for the build to end
     std::vector<std::unique_ptr<Component>> components_;

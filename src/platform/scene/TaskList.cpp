@@ -127,27 +127,29 @@ void TaskList::sweep() {
     if (resuming_ > 0) {
         return;
     }
-    auto alive = [](const Entry& e) { return !e.handle.promise().cancelled && !e.handle.done(); };
-    const auto firstDead = std::stable_partition(tasks_.begin(), tasks_.end(), alive);
-    if (firstDead == tasks_.end()) {
+    auto finished = [](const Entry& e) { return e.handle.promise().cancelled || e.handle.done(); };
+    const size_t count = static_cast<size_t>(std::count_if(tasks_.begin(), tasks_.end(), finished));
+    if (count == 0) {
         return;
     }
     // Freeing a frame runs its locals' destructors, which may stop other tasks of this list: the
-    // frames leave the list first. Tasks end every few frames in a race, so the few that end
-    // together wait on the stack rather than in a new vector.
+    // frames leave the list first, in the order they were started. Tasks end every few frames in a
+    // race, so the few that end together wait on the stack rather than in a new vector.
     constexpr size_t kOnStack = 8;
     std::array<FrameTask::Handle, kOnStack> onStack;
     std::vector<FrameTask::Handle> onHeap;
-    const size_t count = static_cast<size_t>(tasks_.end() - firstDead);
     FrameTask::Handle* dead = onStack.data();
     if (count > kOnStack) {
         onHeap.resize(count);
         dead = onHeap.data();
     }
-    for (size_t i = 0; i < count; ++i) {
-        dead[i] = firstDead[static_cast<std::ptrdiff_t>(i)].handle;
+    size_t next = 0;
+    for (const Entry& entry : tasks_) {
+        if (finished(entry)) {
+            dead[next++] = entry.handle;
+        }
     }
-    tasks_.erase(firstDead, tasks_.end());
+    std::erase_if(tasks_, finished); // keeps the running tasks in their order, in place
     ++resuming_;
     for (size_t i = 0; i < count; ++i) {
         dead[i].destroy();

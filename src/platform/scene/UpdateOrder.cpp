@@ -51,8 +51,8 @@ void UpdateOrder::add(Component& component) {
     }
 }
 
-void UpdateOrder::remove(const std::unordered_set<const Component*>& dead) {
-    const auto isDead = [&dead](const Component* c) { return dead.count(c) != 0; };
+void UpdateOrder::remove(bool (*dead)(const Component&)) {
+    const auto isDead = [dead](const Component* c) { return dead(*c); };
     for (std::vector<Component*>* list :
          {&all_, &physicsStep_, &frame_, &afterFrame_, &taskOwners_, &newTaskOwners_, &toBegin_}) {
         std::erase_if(*list, isDead);

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 namespace kr {
@@ -28,7 +27,8 @@ public:
     const std::vector<Component*>& all() const { return all_; }
 
     void add(Component& component);
-    void remove(const std::unordered_set<const Component*>& dead);
+    // Drops every component for which `dead` holds, keeping the others' order.
+    void remove(bool (*dead)(const Component&));
     void clear();
 
     // A component became live: if it has not begun, the next walk that begins components finds it.

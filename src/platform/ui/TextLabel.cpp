@@ -101,7 +101,15 @@ void appendText(std::vector<TextRun>& runs, std::string_view text, float size) {
 
 std::vector<TextRun> TextLabel::parse(std::string_view text, float baseSize) {
     std::vector<TextRun> runs;
-    std::vector<float> sizes{baseSize};
+    parse(text, baseSize, runs);
+    return runs;
+}
+
+void TextLabel::parse(std::string_view text, float baseSize, std::vector<TextRun>& runs) {
+    runs.clear();
+    // The open sizes; kept, as the labels of a frame are parsed one after the other.
+    thread_local std::vector<float> sizes;
+    sizes.assign(1, baseSize);
     std::size_t from = 0;
     for (const Tag& tag : pairedTags(text)) {
         appendText(runs, text.substr(from, tag.begin - from), sizes.back());
@@ -119,7 +127,6 @@ std::vector<TextRun> TextLabel::parse(std::string_view text, float baseSize) {
         }
     }
     appendText(runs, text.substr(from), sizes.back());
-    return runs;
 }
 
 FontPtr TextLabel::activeFont(float pixelsPerUnit) const {
@@ -127,16 +134,24 @@ FontPtr TextLabel::activeFont(float pixelsPerUnit) const {
         return font;
     }
     float tallest = fontSize;
-    for (const TextRun& run : runs()) {
+    thread_local std::vector<TextRun> scratch;
+    runs(scratch);
+    for (const TextRun& run : scratch) {
         tallest = std::max(tallest, run.size);
     }
     return Font::defaultFontFor(tallest * pixelsPerUnit);
 }
 
 const TextLayout& TextLabel::layout(Vec2 rectSize, float pixelsPerUnit) const {
-    LayoutKey key{text,     fontSize,  autoSize, minFontSize,   overflow,  singleLine,
-                  richText, alignment, rectSize, pixelsPerUnit, font.get()};
-    if (layoutFont_ && key == layoutKey_ && layoutFont_->atlasGeneration() == layoutGeneration_) {
+    // Compared and kept in place: a label laid out again every frame (a pulsing size) keeps the
+    // key's text and the layout's storage.
+    const auto sameKey = [&](const LayoutKey& k) {
+        return k.text == text && k.fontSize == fontSize && k.autoSize == autoSize &&
+               k.minFontSize == minFontSize && k.overflow == overflow && k.singleLine == singleLine &&
+               k.richText == richText && k.alignment == alignment && k.rectSize == rectSize &&
+               k.pixelsPerUnit == pixelsPerUnit && k.font == font.get();
+    };
+    if (layoutFont_ && sameKey(layoutKey_) && layoutFont_->atlasGeneration() == layoutGeneration_) {
         return layout_;
     }
     layoutFont_ = activeFont(pixelsPerUnit);
@@ -145,13 +160,23 @@ const TextLayout& TextLabel::layout(Vec2 rectSize, float pixelsPerUnit) const {
         return layout_;
     }
     const uint64_t generation = layoutFont_->atlasGeneration();
-    layout_ = TextLayout::build(*this, *layoutFont_, rectSize);
+    TextLayout::build(*this, *layoutFont_, rectSize, layout_);
     if (layoutFont_->atlasGeneration() != generation) {
         // The atlas grew while this text added its glyphs: their places are known only now.
-        layout_ = TextLayout::build(*this, *layoutFont_, rectSize);
+        TextLayout::build(*this, *layoutFont_, rectSize, layout_);
     }
     layoutGeneration_ = layoutFont_->atlasGeneration();
-    layoutKey_ = std::move(key);
+    layoutKey_.text = text;
+    layoutKey_.fontSize = fontSize;
+    layoutKey_.autoSize = autoSize;
+    layoutKey_.minFontSize = minFontSize;
+    layoutKey_.overflow = overflow;
+    layoutKey_.singleLine = singleLine;
+    layoutKey_.richText = richText;
+    layoutKey_.alignment = alignment;
+    layoutKey_.rectSize = rectSize;
+    layoutKey_.pixelsPerUnit = pixelsPerUnit;
+    layoutKey_.font = font.get();
     return layout_;
 }
 
@@ -161,10 +186,20 @@ Vec2 TextLabel::measure() const {
 }
 
 std::vector<TextRun> TextLabel::runs() const {
+    std::vector<TextRun> out;
+    runs(out);
+    return out;
+}
+
+void TextLabel::runs(std::vector<TextRun>& out) const {
     if (!richText) {
-        return text.empty() ? std::vector<TextRun>{} : std::vector<TextRun>{{text, fontSize, -1}};
+        out.clear();
+        if (!text.empty()) {
+            out.push_back({text, fontSize, -1});
+        }
+        return;
     }
-    return parse(text, fontSize);
+    parse(text, fontSize, out);
 }
 
 std::string TextLabel::plainText() const {

@@ -54,10 +54,13 @@ public:
 
     // The runs of `text` at `fontSize`, neighbours of the same size merged.
     std::vector<TextRun> runs() const;
+    // The same into `out`, keeping its storage: for a label laid out again every frame.
+    void runs(std::vector<TextRun>& out) const;
     // `text` without its tags, pictures left out: what a reader of the label sees as words.
     std::string plainText() const;
 
     static std::vector<TextRun> parse(std::string_view text, float baseSize);
+    static void parse(std::string_view text, float baseSize, std::vector<TextRun>& out);
 
     // The font that draws the label at that many screen pixels per canvas unit: its own, else the
     // default chain at the size its tallest run needs; null when no font is installed.

@@ -27,8 +27,10 @@ struct Piece {
 
 using Line = std::vector<Piece>;
 
-std::vector<Line> linesOf(const std::vector<TextRun>& runs, bool singleLine, Font& font) {
-    std::vector<Line> lines(1);
+void linesOf(const std::vector<TextRun>& runs, bool singleLine, Font& font, std::vector<Line>& lines) {
+    // The first line keeps its storage: most labels are one line laid out again and again.
+    lines.resize(1);
+    lines.front().clear();
     for (const TextRun& run : runs) {
         if (run.spriteIndex >= 0) {
             lines.back().push_back({std::string(), run.size, run.spriteIndex, nullptr});
@@ -48,6 +50,11 @@ std::vector<Line> linesOf(const std::vector<TextRun>& runs, bool singleLine, Fon
             from = end + 1;
         }
     }
+}
+
+std::vector<Line> linesOf(const std::vector<TextRun>& runs, bool singleLine, Font& font) {
+    std::vector<Line> lines;
+    linesOf(runs, singleLine, font, lines);
     return lines;
 }
 
@@ -156,14 +163,25 @@ Vec2 TextLayout::measure(const TextLabel& label, Font& font) {
 
 TextLayout TextLayout::build(const TextLabel& label, Font& font, Vec2 rectSize) {
     TextLayout layout;
+    build(label, font, rectSize, layout);
+    return layout;
+}
+
+void TextLayout::build(const TextLabel& label, Font& font, Vec2 rectSize, TextLayout& layout) {
+    layout.quads.clear();
+    layout.size = Vec2{};
+    layout.cut = false;
     layout.fontSize = label.fontSize;
     layout.atlas = font.atlas();
     if (font.pixelSize() <= 0 || label.fontSize <= 0.0f) {
-        return layout;
+        return;
     }
-    std::vector<TextRun> runs = label.runs();
+    // Working lists kept between calls; a layout never starts another.
+    thread_local std::vector<TextRun> runs;
+    thread_local std::vector<Line> lines;
+    label.runs(runs);
     float natural = 0.0f;
-    std::vector<Line> lines = linesOf(runs, label.singleLine, font);
+    linesOf(runs, label.singleLine, font, lines);
     for (const Line& line : lines) {
         natural = std::max(natural, widthOf(line, font));
     }
@@ -173,7 +191,7 @@ TextLayout TextLayout::build(const TextLabel& label, Font& font, Vec2 rectSize) 
             run.size *= k;
         }
         layout.fontSize = label.fontSize * k;
-        lines = linesOf(runs, label.singleLine, font);
+        linesOf(runs, label.singleLine, font, lines);
     }
     if (label.overflow == TextOverflow::Ellipsis) {
         for (Line& line : lines) {
@@ -225,7 +243,6 @@ TextLayout TextLayout::build(const TextLabel& label, Font& font, Vec2 rectSize) 
     if (label.overflow == TextOverflow::Clip) {
         std::erase_if(layout.quads, [&](TextQuad& quad) { return !clip(quad, rectSize); });
     }
-    return layout;
 }
 
 } // namespace kr

@@ -34,6 +34,8 @@ public:
     TexturePtr atlas;            // where the glyphs' pictures are
 
     static TextLayout build(const TextLabel& label, Font& font, Vec2 rectSize);
+    // The same into `out`, keeping its storage.
+    static void build(const TextLabel& label, Font& font, Vec2 rectSize, TextLayout& out);
     // Widest line and total height at the label's own sizes, in canvas units.
     static Vec2 measure(const TextLabel& label, Font& font);
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using namespace kr;
 
@@ -178,4 +179,35 @@ TEST_F(Fixture, PhysicsStepWaitsResumeInsideTheNextStep) {
     s.startTask(s.run());
     engine.runFrame(3.0 / 60.0); // three steps in one frame
     EXPECT_EQ(s.resumedAtStep, (std::vector<uint64_t>{1, 2, 3}));
+}
+
+FrameTask noteFrameThenWait(const void** frame, std::shared_ptr<int> steps) {
+    int local = 0;
+    *frame = &local; // lives in the coroutine's frame
+    ++*steps;
+    co_await nextFrame();
+    ++*steps;
+}
+
+// The frame of a finished task is kept for the next task of its size: events that start a task
+// every few frames in a race reuse memory instead of asking the heap each time. Both tasks run
+// whole.
+TEST_F(Fixture, ATaskThatEndedLendsItsFrameToTheNextOne) {
+    auto steps = std::make_shared<int>(0);
+    const void* first = nullptr;
+    const void* second = nullptr;
+    owner.startTask(noteFrameThenWait(&first, steps));
+    frames(2);
+    ASSERT_EQ(*steps, 2);
+    // Blocks of every small size taken meanwhile would get the freed frame back from the heap.
+    std::vector<std::unique_ptr<char[]>> others;
+    for (size_t size = 16; size <= 1024; size += 16) {
+        for (int i = 0; i < 32; ++i) {
+            others.push_back(std::make_unique<char[]>(size));
+        }
+    }
+    owner.startTask(noteFrameThenWait(&second, steps));
+    frames(2);
+    EXPECT_EQ(*steps, 4);
+    EXPECT_EQ(first, second);
 }

@@ -136,6 +136,38 @@ TEST(TextLayoutTest, LineFeedsStackLinesUnlessTheLabelIsOneLine) {
     EXPECT_TRUE(sameQuads(name.layout({800, 400}), plain.layout({800, 400})));
 }
 
+// A label laid out again (a pulsing size, a new text) keeps its layout's storage, but nothing of
+// the layout before: each one equals a fresh label's.
+TEST(TextLayoutTest, ALabelLaidOutAgainEqualsAFreshLayout) {
+    struct Step {
+        std::string text;
+        float fontSize;
+        TextOverflow overflow;
+        Vec2 rect;
+    };
+    const Step steps[] = {
+        {"Great ! \nx5", 60, TextOverflow::Overflow, {800, 400}},
+        {test::twoHundredCharacters(), 60, TextOverflow::Ellipsis, {300, 100}},
+        {"Go!", 250, TextOverflow::Overflow, {520, 520}},
+        {"Go!", 180, TextOverflow::Overflow, {520, 520}},
+        {"<size=90>x5</size> coins <sprite=0>", 40, TextOverflow::Overflow, {500, 100}},
+    };
+    TextLabel reused;
+    for (const Step& step : steps) {
+        reused.text = step.text;
+        reused.fontSize = step.fontSize;
+        reused.overflow = step.overflow;
+        TextLabel fresh = labelOf(step.text, step.fontSize);
+        fresh.overflow = step.overflow;
+        const TextLayout& again = reused.layout(step.rect);
+        const TextLayout& first = fresh.layout(step.rect);
+        EXPECT_TRUE(sameQuads(again, first)) << step.text;
+        EXPECT_EQ(again.size, first.size) << step.text;
+        EXPECT_EQ(again.cut, first.cut) << step.text;
+        EXPECT_EQ(again.fontSize, first.fontSize) << step.text;
+    }
+}
+
 TEST(TextLayoutTest, MeasuringUsesTheShapedWidth) {
     const TextLabel one = labelOf("W");
     const TextLabel two = labelOf("WW");
