@@ -65,8 +65,9 @@ protected:
         return updates;
     }
 
-    Engine engine;
+    // The log outlives the engine: tearing the scene down still writes to it.
     EventLog log;
+    Engine engine;
 };
 
 TEST_F(UpdateOrderTest, ComponentsThatCameAliveLateStillGetEveryHookInCreationOrder) {
