@@ -224,19 +224,6 @@ bool MeshTriangleGrid::castRay(const btBvhTriangleMeshShape& constShape, const b
     if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxRayCells) {
         return false;
     }
-    scratch.clear();
-    for (int z = z0; z <= z1; ++z) {
-        const size_t row = static_cast<size_t>(z) * static_cast<size_t>(columns_);
-        for (uint32_t i = cellStart_[row + static_cast<size_t>(x0)];
-             i < cellStart_[row + static_cast<size_t>(x1) + 1]; ++i) {
-            scratch.push_back(entries_[i].rank);
-        }
-    }
-    if (x0 != x1 || z0 != z1) {
-        std::sort(scratch.begin(), scratch.end());
-        scratch.erase(std::unique(scratch.begin(), scratch.end()), scratch.end());
-    }
-
     // The walk's own test of a leaf, as btQuantizedBvh::walkStacklessQuantizedTreeAgainstRay makes it.
     // A node's box holds its children's, so a leaf that passes has ancestors that pass: testing the
     // leaves alone hands on the same triangles.
@@ -253,21 +240,56 @@ bool MeshTriangleGrid::castRay(const btBvhTriangleMeshShape& constShape, const b
     bvh->quantizeWithClamp(quantizedLo, rayLo, 0);
     bvh->quantizeWithClamp(quantizedHi, rayHi, 1);
     const QuantizedNodeArray& nodes = const_cast<btOptimizedBvh*>(bvh)->getQuantizedNodeArray();
-    for (const uint32_t rank : scratch) {
+    const auto handOn = [&](uint32_t rank) {
         const Triangle& t = triangles_[rank];
         const btQuantizedBvhNode& node = nodes[t.node];
         if (!testQuantizedAabbAgainstQuantizedAabb(quantizedLo, quantizedHi, node.m_quantizedAabbMin,
                                                    node.m_quantizedAabbMax)) {
-            continue;
+            return;
         }
         const btVector3 bounds[2] = {bvh->unQuantize(node.m_quantizedAabbMin),
                                      bvh->unQuantize(node.m_quantizedAabbMax)};
         btScalar param = 1.0;
         if (!btRayAabb2(from, direction, sign, bounds, param, 0.0f, lambdaMax)) {
-            continue;
+            return;
         }
         btVector3 corners[3] = {t.corners[0], t.corners[1], t.corners[2]};
         callback.processTriangle(corners, t.part, t.index);
+    };
+    // Bounds farther than the pad from the ray's cannot give a leaf box the walk would open.
+    const btVector3 padding(pad, pad, pad);
+    const btVector3 near = rayLo - padding;
+    const btVector3 far = rayHi + padding;
+    const auto nearRay = [&](const Entry& e) {
+        return !(e.lo[0] > far[0] || e.hi[0] < near[0] || e.lo[2] > far[2] || e.hi[2] < near[2] ||
+                 e.lo[1] > far[1] || e.hi[1] < near[1]);
+    };
+
+    // One square (a down-ray's usual case) lists its triangles in the tree's order already.
+    if (x0 == x1 && z0 == z1) {
+        const size_t cell = static_cast<size_t>(z0) * static_cast<size_t>(columns_) + static_cast<size_t>(x0);
+        for (uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i) {
+            if (nearRay(entries_[i])) {
+                handOn(entries_[i].rank);
+            }
+        }
+        return true;
+    }
+    scratch.clear();
+    for (int z = z0; z <= z1; ++z) {
+        const size_t row = static_cast<size_t>(z) * static_cast<size_t>(columns_);
+        for (uint32_t i = cellStart_[row + static_cast<size_t>(x0)];
+             i < cellStart_[row + static_cast<size_t>(x1) + 1]; ++i) {
+            if (nearRay(entries_[i])) {
+                scratch.push_back(entries_[i].rank);
+            }
+        }
+    }
+    // A triangle over several squares is filed in each of them.
+    std::sort(scratch.begin(), scratch.end());
+    scratch.erase(std::unique(scratch.begin(), scratch.end()), scratch.end());
+    for (const uint32_t rank : scratch) {
+        handOn(rank);
     }
     return true;
 }

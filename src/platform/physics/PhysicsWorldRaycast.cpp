@@ -70,7 +70,6 @@ struct ClosestHit final : btCollisionWorld::RayResultCallback {
     btVector3 to{0, 0, 0};
     Collider* collider = nullptr;
     btVector3 normal{0, 0, 0};
-    mutable std::vector<uint32_t> scratch;
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -120,6 +119,7 @@ struct ClosestHit final : btCollisionWorld::RayResultCallback {
         // Bullet asks this callback before each object, but the answer adds hits to it.
         auto& self = const_cast<ClosestHit&>(*this);
         MeshRayBridge bridge(fromLocal, toLocal, self, object);
+        thread_local std::vector<uint32_t> scratch; // kept from ray to ray
         return mesh->grid().castRay(*mesh, fromLocal, toLocal, bridge, scratch);
     }
 
