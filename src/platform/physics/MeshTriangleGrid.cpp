@@ -16,7 +16,7 @@ constexpr btScalar kCellSize = 4;
 constexpr size_t kMaxCells = size_t{1} << 20;
 // Sine of the sharpest corner a triangle may have and still get a normal of its own.
 constexpr btScalar kThinTriangle = 1e-3f;
-// A ray whose bounds cover more squares than this goes down the tree: a down-ray covers one to four.
+// A ray that crosses more squares than this goes down the tree: a down-ray crosses one to four.
 constexpr int kMaxRayCells = 64;
 
 int cellOf(btScalar at, btScalar origin, btScalar size, int count) {
@@ -221,7 +221,42 @@ bool MeshTriangleGrid::castRay(const btBvhTriangleMeshShape& constShape, const b
     const int x1 = cellOf(rayHi.x() + pad, boundsLo_.x(), cellSize_, columns_);
     const int z0 = cellOf(rayLo.z() - pad, boundsLo_.z(), cellSize_, rows_);
     const int z1 = cellOf(rayHi.z() + pad, boundsLo_.z(), cellSize_, rows_);
-    if ((x1 - x0 + 1) * (z1 - z0 + 1) > kMaxRayCells) {
+    if (z1 - z0 + 1 > kMaxRayCells) {
+        return false;
+    }
+    // Per row of squares, those the ray passes within twice the pad of (the clipping rounds): a long
+    // slanted ray crosses a strip of squares, not the whole of its box.
+    const btVector3 delta = to - from;
+    const btScalar rowPad = 2 * pad;
+    int spanLo[kMaxRayCells];
+    int spanHi[kMaxRayCells];
+    int cells = 0;
+    for (int z = z0; z <= z1; ++z) {
+        int lo = x0;
+        int hi = x1;
+        if (z0 != z1 && delta.z() != 0) {
+            const btScalar rowStart = boundsLo_.z() + static_cast<btScalar>(z) * cellSize_;
+            const btScalar below = z == 0 ? -BT_LARGE_FLOAT : rowStart - rowPad;
+            const btScalar above = z == rows_ - 1 ? BT_LARGE_FLOAT : rowStart + cellSize_ + rowPad;
+            btScalar t0 = (below - from.z()) / delta.z();
+            btScalar t1 = (above - from.z()) / delta.z();
+            if (t0 > t1) {
+                std::swap(t0, t1);
+            }
+            t0 = btMax(t0, btScalar(0));
+            t1 = btMin(t1, btScalar(1));
+            if (t0 <= t1) {
+                const btScalar xa = from.x() + delta.x() * t0;
+                const btScalar xb = from.x() + delta.x() * t1;
+                lo = std::max(x0, cellOf(btMin(xa, xb) - rowPad, boundsLo_.x(), cellSize_, columns_));
+                hi = std::min(x1, cellOf(btMax(xa, xb) + rowPad, boundsLo_.x(), cellSize_, columns_));
+            }
+        }
+        spanLo[z - z0] = lo;
+        spanHi[z - z0] = hi;
+        cells += hi - lo + 1;
+    }
+    if (cells > kMaxRayCells) {
         return false;
     }
     // The walk's own test of a leaf, as btQuantizedBvh::walkStacklessQuantizedTreeAgainstRay makes it.
@@ -266,8 +301,9 @@ bool MeshTriangleGrid::castRay(const btBvhTriangleMeshShape& constShape, const b
     };
 
     // One square (a down-ray's usual case) lists its triangles in the tree's order already.
-    if (x0 == x1 && z0 == z1) {
-        const size_t cell = static_cast<size_t>(z0) * static_cast<size_t>(columns_) + static_cast<size_t>(x0);
+    if (cells == 1) {
+        const size_t cell =
+            static_cast<size_t>(z0) * static_cast<size_t>(columns_) + static_cast<size_t>(spanLo[0]);
         for (uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i) {
             if (nearRay(entries_[i])) {
                 handOn(entries_[i].rank);
@@ -278,8 +314,8 @@ bool MeshTriangleGrid::castRay(const btBvhTriangleMeshShape& constShape, const b
     scratch.clear();
     for (int z = z0; z <= z1; ++z) {
         const size_t row = static_cast<size_t>(z) * static_cast<size_t>(columns_);
-        for (uint32_t i = cellStart_[row + static_cast<size_t>(x0)];
-             i < cellStart_[row + static_cast<size_t>(x1) + 1]; ++i) {
+        for (uint32_t i = cellStart_[row + static_cast<size_t>(spanLo[z - z0])];
+             i < cellStart_[row + static_cast<size_t>(spanHi[z - z0]) + 1]; ++i) {
             if (nearRay(entries_[i])) {
                 scratch.push_back(entries_[i].rank);
             }

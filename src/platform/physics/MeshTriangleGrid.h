@@ -52,7 +52,7 @@ public:
     // those Bullet's ray walk down the shape's tree hands on, in its order, as it builds them, so a ray
     // callback fed from here reports the same hits. `scratch` is reused between calls. False, having
     // handed nothing, when the grid cannot answer: the shape's tree or scaling is not the one filed, or
-    // the ray's bounds cover so many squares that the tree's walk is the cheaper.
+    // the ray crosses so many squares that the tree's walk is the cheaper.
     bool castRay(const btBvhTriangleMeshShape& shape, const btVector3& from, const btVector3& to,
                  btTriangleCallback& callback, std::vector<uint32_t>& scratch) const;
 

@@ -207,7 +207,7 @@ bool sameHits(const RayHits& a, const RayHits& b) {
             std::memcmp(a.hits.data(), b.hits.data(), a.hits.size() * sizeof(RayHits::Hit)) == 0);
 }
 
-// Down-rays all over generated tracks, rays skimming corners and edges, short rays every way: the
+// Down-rays all over generated tracks, rays skimming corners and edges, long rays every way: the
 // grid hands a ray callback the hits Bullet's walk of its tree does, to the bit and in the same order
 // (so ties in fraction go the same way).
 TEST(ConvexMeshTest, RaysGetTheHitsOfBulletsWalkToTheBit) {
@@ -247,44 +247,40 @@ TEST(ConvexMeshTest, RaysGetTheHitsOfBulletsWalkToTheBit) {
                 to = target - reach;
                 break;
             }
-            default: { // a short ray any way near the surface
+            default: { // a ray any way near the surface, across many squares
                 from = (t.corners[0] + t.corners[1] + t.corners[2]) / 3 + around(4);
-                to = from + around(30);
+                to = from + around(80);
                 break;
             }
             }
             RayHits bullets(from, to);
             track->performRaycast(&bullets, from, to);
             RayHits ours(from, to);
-            const bool answered = grid.castRay(*track, from, to, ours, scratch);
-            if (ray % 3 != 2) {
-                ASSERT_TRUE(answered) << "ray " << ray;
-            }
-            if (answered) {
-                EXPECT_TRUE(sameHits(ours, bullets)) << "ray " << ray;
-            }
+            ASSERT_TRUE(grid.castRay(*track, from, to, ours, scratch)) << "ray " << ray;
+            EXPECT_TRUE(sameHits(ours, bullets)) << "ray " << ray;
             hitting += bullets.hits.empty() ? 0 : 1;
         }
         // The rays reach the surface, not only thin air.
         EXPECT_GT(hitting, 3000);
     }
 
-    // A corner just short of a square's side, a down-ray just past it in the next square: the
-    // triangle's bounds lie in one square, but its box in the tree and the test's tolerance reach the
-    // ray.
+    // A corner just short of a square's side, rays just past it in the next square, straight down or
+    // slanting over several rows: the triangle's bounds lie in one square, but its box in the tree and
+    // the test's tolerance reach the rays.
     auto corner = std::make_unique<kr::MeshShape>(std::make_unique<kr::MeshStorage>(
         std::vector<btScalar>{0, 0, 0, 0, 0, 10, 3.9997f, 0, 5, 20, 0, 0, 30, 0, 0, 30, 0, 10},
         std::vector<int>{0, 1, 2, 3, 4, 5}));
     ASSERT_FALSE(corner->grid().empty());
-    const btVector3 from(4.0001f, 5, 5);
-    const btVector3 to(4.0001f, -5, 5);
-    RayHits bullets(from, to);
-    corner->performRaycast(&bullets, from, to);
-    RayHits ours(from, to);
+    const btVector3 past[][2] = {{{4.0001f, 5, 5}, {4.0001f, -5, 5}}, {{4.0001f, 5, -3}, {4.0001f, -5, 13}}};
     std::vector<uint32_t> scratch;
-    ASSERT_TRUE(corner->grid().castRay(*corner, from, to, ours, scratch));
-    ASSERT_EQ(bullets.hits.size(), 1u);
-    EXPECT_TRUE(sameHits(ours, bullets));
+    for (const auto& [from, to] : past) {
+        RayHits bullets(from, to);
+        corner->performRaycast(&bullets, from, to);
+        RayHits ours(from, to);
+        ASSERT_TRUE(corner->grid().castRay(*corner, from, to, ours, scratch));
+        ASSERT_EQ(bullets.hits.size(), 1u);
+        EXPECT_TRUE(sameHits(ours, bullets)) << "ray to " << to.z();
+    }
 }
 
 } // namespace
