@@ -2,6 +2,8 @@
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btOptimizedBvh.h>
+#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +16,8 @@ constexpr btScalar kCellSize = 4;
 constexpr size_t kMaxCells = size_t{1} << 20;
 // Sine of the sharpest corner a triangle may have and still get a normal of its own.
 constexpr btScalar kThinTriangle = 1e-3f;
+// A ray that crosses more squares than this goes down the tree: a down-ray crosses one to four.
+constexpr int kMaxRayCells = 64;
 
 int cellOf(btScalar at, btScalar origin, btScalar size, int count) {
     const btScalar cell = std::floor((at - origin) / size);
@@ -63,6 +67,7 @@ bool MeshTriangleGrid::build(const btBvhTriangleMeshShape& constShape) {
             Triangle t;
             t.part = node.getPartId();
             t.index = index;
+            t.node = n;
             const auto* corners = reinterpret_cast<const unsigned int*>(indexBase + index * indexStride);
             for (int j = 2; j >= 0; --j) {
                 const auto* v = reinterpret_cast<const float*>(vertexBase + corners[j] * vertexStride);
@@ -100,6 +105,11 @@ bool MeshTriangleGrid::build(const btBvhTriangleMeshShape& constShape) {
     if (triangles_.empty()) {
         return false;
     }
+    bvh_ = bvh;
+    const unsigned short zero[3] = {0, 0, 0};
+    const unsigned short one[3] = {1, 1, 1};
+    const btVector3 step = bvh->unQuantize(one) - bvh->unQuantize(zero);
+    quantum_ = btMax(btMax(step.x(), step.y()), step.z());
 
     boundsLo_ = triangles_[0].corners[0];
     boundsHi_ = boundsLo_;
@@ -184,6 +194,140 @@ void MeshTriangleGrid::meeting(const btVector3& lo, const btVector3& hi, std::ve
         std::sort(out.begin(), out.end());
         out.erase(std::unique(out.begin(), out.end()), out.end());
     }
+}
+
+bool MeshTriangleGrid::castRay(const btBvhTriangleMeshShape& constShape, const btVector3& from,
+                               const btVector3& to, btTriangleCallback& callback,
+                               std::vector<uint32_t>& scratch) const {
+    auto& shape = const_cast<btBvhTriangleMeshShape&>(constShape);
+    const btOptimizedBvh* bvh = shape.getOptimizedBvh();
+    if (triangles_.empty() || bvh != bvh_ || shape.getMeshInterface()->getScaling() != scaling_) {
+        return false;
+    }
+    btVector3 rayLo = from;
+    btVector3 rayHi = from;
+    rayLo.setMin(to);
+    rayHi.setMax(to);
+
+    // A leaf's box is its triangle's bounds widened (thin sides by a thousandth) and rounded out to
+    // the tree's steps, and the ray's box is rounded out too: squares this much beyond the ray's bounds
+    // hold every triangle the walk could hand on.
+    const btScalar pad = 4 * quantum_ + btScalar(0.01);
+    if (!(rayLo.x() - pad <= boundsHi_.x() && rayHi.x() + pad >= boundsLo_.x() &&
+          rayLo.z() - pad <= boundsHi_.z() && rayHi.z() + pad >= boundsLo_.z())) {
+        return std::isfinite(rayLo.x() + rayLo.z() + rayHi.x() + rayHi.z());
+    }
+    const int x0 = cellOf(rayLo.x() - pad, boundsLo_.x(), cellSize_, columns_);
+    const int x1 = cellOf(rayHi.x() + pad, boundsLo_.x(), cellSize_, columns_);
+    const int z0 = cellOf(rayLo.z() - pad, boundsLo_.z(), cellSize_, rows_);
+    const int z1 = cellOf(rayHi.z() + pad, boundsLo_.z(), cellSize_, rows_);
+    if (z1 - z0 + 1 > kMaxRayCells) {
+        return false;
+    }
+    // Per row of squares, those the ray passes within twice the pad of (the clipping rounds): a long
+    // slanted ray crosses a strip of squares, not the whole of its box.
+    const btVector3 delta = to - from;
+    const btScalar rowPad = 2 * pad;
+    int spanLo[kMaxRayCells];
+    int spanHi[kMaxRayCells];
+    int cells = 0;
+    for (int z = z0; z <= z1; ++z) {
+        int lo = x0;
+        int hi = x1;
+        if (z0 != z1 && delta.z() != 0) {
+            const btScalar rowStart = boundsLo_.z() + static_cast<btScalar>(z) * cellSize_;
+            const btScalar below = z == 0 ? -BT_LARGE_FLOAT : rowStart - rowPad;
+            const btScalar above = z == rows_ - 1 ? BT_LARGE_FLOAT : rowStart + cellSize_ + rowPad;
+            btScalar t0 = (below - from.z()) / delta.z();
+            btScalar t1 = (above - from.z()) / delta.z();
+            if (t0 > t1) {
+                std::swap(t0, t1);
+            }
+            t0 = btMax(t0, btScalar(0));
+            t1 = btMin(t1, btScalar(1));
+            if (t0 <= t1) {
+                const btScalar xa = from.x() + delta.x() * t0;
+                const btScalar xb = from.x() + delta.x() * t1;
+                lo = std::max(x0, cellOf(btMin(xa, xb) - rowPad, boundsLo_.x(), cellSize_, columns_));
+                hi = std::min(x1, cellOf(btMax(xa, xb) + rowPad, boundsLo_.x(), cellSize_, columns_));
+            }
+        }
+        spanLo[z - z0] = lo;
+        spanHi[z - z0] = hi;
+        cells += hi - lo + 1;
+    }
+    if (cells > kMaxRayCells) {
+        return false;
+    }
+    // The walk's own test of a leaf, as btQuantizedBvh::walkStacklessQuantizedTreeAgainstRay makes it.
+    // A node's box holds its children's, so a leaf that passes has ancestors that pass: testing the
+    // leaves alone hands on the same triangles.
+    btVector3 direction = to - from;
+    direction.safeNormalize();
+    const btScalar lambdaMax = direction.dot(to - from);
+    for (int axis = 0; axis < 3; ++axis) {
+        direction[axis] =
+            direction[axis] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / direction[axis];
+    }
+    const unsigned int sign[3] = {direction[0] < 0.0, direction[1] < 0.0, direction[2] < 0.0};
+    unsigned short quantizedLo[3];
+    unsigned short quantizedHi[3];
+    bvh->quantizeWithClamp(quantizedLo, rayLo, 0);
+    bvh->quantizeWithClamp(quantizedHi, rayHi, 1);
+    const QuantizedNodeArray& nodes = const_cast<btOptimizedBvh*>(bvh)->getQuantizedNodeArray();
+    const auto handOn = [&](uint32_t rank) {
+        const Triangle& t = triangles_[rank];
+        const btQuantizedBvhNode& node = nodes[t.node];
+        if (!testQuantizedAabbAgainstQuantizedAabb(quantizedLo, quantizedHi, node.m_quantizedAabbMin,
+                                                   node.m_quantizedAabbMax)) {
+            return;
+        }
+        const btVector3 bounds[2] = {bvh->unQuantize(node.m_quantizedAabbMin),
+                                     bvh->unQuantize(node.m_quantizedAabbMax)};
+        btScalar param = 1.0;
+        if (!btRayAabb2(from, direction, sign, bounds, param, 0.0f, lambdaMax)) {
+            return;
+        }
+        btVector3 corners[3] = {t.corners[0], t.corners[1], t.corners[2]};
+        callback.processTriangle(corners, t.part, t.index);
+    };
+    // Bounds farther than the pad from the ray's cannot give a leaf box the walk would open.
+    const btVector3 padding(pad, pad, pad);
+    const btVector3 near = rayLo - padding;
+    const btVector3 far = rayHi + padding;
+    const auto nearRay = [&](const Entry& e) {
+        return !(e.lo[0] > far[0] || e.hi[0] < near[0] || e.lo[2] > far[2] || e.hi[2] < near[2] ||
+                 e.lo[1] > far[1] || e.hi[1] < near[1]);
+    };
+
+    // One square (a down-ray's usual case) lists its triangles in the tree's order already.
+    if (cells == 1) {
+        const size_t cell =
+            static_cast<size_t>(z0) * static_cast<size_t>(columns_) + static_cast<size_t>(spanLo[0]);
+        for (uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i) {
+            if (nearRay(entries_[i])) {
+                handOn(entries_[i].rank);
+            }
+        }
+        return true;
+    }
+    scratch.clear();
+    for (int z = z0; z <= z1; ++z) {
+        const size_t row = static_cast<size_t>(z) * static_cast<size_t>(columns_);
+        for (uint32_t i = cellStart_[row + static_cast<size_t>(spanLo[z - z0])];
+             i < cellStart_[row + static_cast<size_t>(spanHi[z - z0]) + 1]; ++i) {
+            if (nearRay(entries_[i])) {
+                scratch.push_back(entries_[i].rank);
+            }
+        }
+    }
+    // A triangle over several squares is filed in each of them.
+    std::sort(scratch.begin(), scratch.end());
+    scratch.erase(std::unique(scratch.begin(), scratch.end()), scratch.end());
+    for (const uint32_t rank : scratch) {
+        handOn(rank);
+    }
+    return true;
 }
 
 } // namespace kr

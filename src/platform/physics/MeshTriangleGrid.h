@@ -8,6 +8,8 @@
 #include <vector>
 
 class btBvhTriangleMeshShape;
+class btOptimizedBvh;
+class btTriangleCallback;
 
 namespace kr {
 
@@ -30,6 +32,7 @@ public:
         bool hasArea = false; // the capsule's closed form takes it (rather than handing it to GJK)
         int part = 0;
         int index = 0; // Bullet's triangle index
+        int node = 0;  // its leaf in the tree's node array
     };
 
     // From the shape's quantized tree, whose leaves give the order. False (and empty) when the shape has
@@ -44,6 +47,14 @@ public:
     // as Bullet's triangle-against-box test decides, in the tree's order.
     void meeting(const btVector3& lo, const btVector3& hi, std::vector<uint32_t>& out) const;
     const Triangle& triangle(uint32_t rank) const { return triangles_[rank]; }
+
+    // Hands `callback` the triangles a ray from `from` to `to` (in the mesh's space) might hit: exactly
+    // those Bullet's ray walk down the shape's tree hands on, in its order, as it builds them, so a ray
+    // callback fed from here reports the same hits. `scratch` is reused between calls. False, having
+    // handed nothing, when the grid cannot answer: the shape's tree or scaling is not the one filed, or
+    // the ray crosses so many squares that the tree's walk is the cheaper.
+    bool castRay(const btBvhTriangleMeshShape& shape, const btVector3& from, const btVector3& to,
+                 btTriangleCallback& callback, std::vector<uint32_t>& scratch) const;
 
 private:
     struct Entry {
@@ -62,6 +73,8 @@ private:
     int columns_ = 0; // along x
     int rows_ = 0;    // along z
     btScalar reach_ = 0;
+    const btOptimizedBvh* bvh_ = nullptr; // the tree the grid was filed from
+    btScalar quantum_ = 0;                // the tree's coarsest quantization step
 };
 
 } // namespace kr

@@ -4,12 +4,16 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/ColliderMath.h"
 #include "platform/physics/DebugDraw.h"
+#include "platform/physics/MeshShape.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneObject.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kr {
 namespace {
@@ -36,10 +40,34 @@ Collider* rayCollider(const btCollisionWorld::LocalRayResult& result) {
     return nullptr;
 }
 
+// Hands a mesh triangle's hit on as Bullet's own bridge from a mesh's triangles to a world's ray does.
+struct MeshRayBridge final : btTriangleRaycastCallback {
+    btCollisionWorld::RayResultCallback& result;
+    const btCollisionObject& object;
+
+    MeshRayBridge(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& r,
+                  const btCollisionObject& o)
+        : btTriangleRaycastCallback(from, to, r.m_flags), result(r), object(o) {
+        m_hitFraction = r.m_closestHitFraction;
+    }
+
+    btScalar reportHit(const btVector3& hitNormalLocal, btScalar hitFraction, int partId,
+                       int triangleIndex) override {
+        btCollisionWorld::LocalShapeInfo shapeInfo;
+        shapeInfo.m_shapePart = partId;
+        shapeInfo.m_triangleIndex = triangleIndex;
+        const btVector3 hitNormalWorld = object.getWorldTransform().getBasis() * hitNormalLocal;
+        btCollisionWorld::LocalRayResult rayResult(&object, &shapeInfo, hitNormalWorld, hitFraction);
+        return result.addSingleResult(rayResult, true);
+    }
+};
+
 struct ClosestHit final : btCollisionWorld::RayResultCallback {
     uint32_t layerMask = ~0u;
     bool hitTriggers = false;
     Vec3 origin;
+    btVector3 from{0, 0, 0}; // the ray as Bullet is given it
+    btVector3 to{0, 0, 0};
     Collider* collider = nullptr;
     btVector3 normal{0, 0, 0};
 
@@ -49,7 +77,7 @@ struct ClosestHit final : btCollisionWorld::RayResultCallback {
         case bullet::ObjectKind::Collider: {
             const auto* c = static_cast<const Collider*>(object->getUserPointer());
             return (hitTriggers || !c->isTrigger()) &&
-                   (PhysicsLayers::maskOf(c->object().layer()) & layerMask) != 0;
+                   (PhysicsLayers::maskOf(c->object().layer()) & layerMask) != 0 && !castOnGrid(*object);
         }
         case bullet::ObjectKind::Body:
             return mayHitBody(*static_cast<const PhysicsBody*>(object->getUserPointer()));
@@ -71,6 +99,28 @@ struct ClosestHit final : btCollisionWorld::RayResultCallback {
             }
         }
         return false;
+    }
+
+    // A mesh with a grid of its triangles is cast against here, where Bullet would cast against it
+    // next, so hits of several objects meet the closest-so-far in Bullet's order; true when it was,
+    // and Bullet need not. The tree's walk descends the whole track for a ray that crosses a square.
+    bool castOnGrid(const btCollisionObject& object) const {
+        if (object.getCollisionShape()->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+            return false;
+        }
+        const auto* mesh = dynamic_cast<const MeshShape*>(object.getCollisionShape());
+        if (mesh == nullptr || mesh->grid().empty()) {
+            return false;
+        }
+        // As Bullet takes the ray into the mesh's space.
+        const btTransform worldToMesh = object.getWorldTransform().inverse();
+        const btVector3 fromLocal = worldToMesh * from;
+        const btVector3 toLocal = worldToMesh * to;
+        // Bullet asks this callback before each object, but the answer adds hits to it.
+        auto& self = const_cast<ClosestHit&>(*this);
+        MeshRayBridge bridge(fromLocal, toLocal, self, object);
+        thread_local std::vector<uint32_t> scratch; // kept from ray to ray
+        return mesh->grid().castRay(*mesh, fromLocal, toLocal, bridge, scratch);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
@@ -153,6 +203,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
         callback.layerMask = layerMask;
         callback.hitTriggers = hitTriggers;
         callback.origin = origin;
+        callback.from = from;
+        callback.to = to;
         bullet_->world().rayTest(from, to, callback);
         if (callback.collider != nullptr) {
             RaycastHit hit;

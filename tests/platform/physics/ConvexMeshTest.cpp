@@ -6,6 +6,7 @@
 #include "platform/spline/TrackMeshBuilder.h"
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 
 #include <gtest/gtest.h>
@@ -181,6 +182,104 @@ TEST(ConvexMeshTest, KartsGetTheContactsOfBulletsPassToTheBit) {
         // The poses reach the surface and the sides, not only thin air.
         EXPECT_GT(touching, 150);
         EXPECT_GT(sideTouches, 10);
+    }
+}
+
+// Every hit a ray reports, in order, keeping the closest as a world's closest-hit callback does.
+struct RayHits final : btTriangleRaycastCallback {
+    struct Hit {
+        btScalar values[4];
+        int ids[2];
+    };
+    std::vector<Hit> hits;
+
+    RayHits(const btVector3& from, const btVector3& to) : btTriangleRaycastCallback(from, to) {}
+
+    btScalar reportHit(const btVector3& normal, btScalar fraction, int part, int index) override {
+        hits.push_back({{normal.x(), normal.y(), normal.z(), fraction}, {part, index}});
+        return fraction;
+    }
+};
+
+bool sameHits(const RayHits& a, const RayHits& b) {
+    return a.hits.size() == b.hits.size() &&
+           (a.hits.empty() ||
+            std::memcmp(a.hits.data(), b.hits.data(), a.hits.size() * sizeof(RayHits::Hit)) == 0);
+}
+
+// Down-rays all over generated tracks, rays skimming corners and edges, long rays every way: the
+// grid hands a ray callback the hits Bullet's walk of its tree does, to the bit and in the same order
+// (so ties in fraction go the same way).
+TEST(ConvexMeshTest, RaysGetTheHitsOfBulletsWalkToTheBit) {
+    for (const kr::TrackSides sides : {kr::TrackSides::Curbs, kr::TrackSides::Walls}) {
+        const std::unique_ptr<kr::MeshShape> track = generatedTrack(sides);
+        const kr::MeshTriangleGrid& grid = track->grid();
+        ASSERT_FALSE(grid.empty());
+        std::vector<uint32_t> all;
+        grid.meeting({-1e6f, -1e6f, -1e6f}, {1e6f, 1e6f, 1e6f}, all);
+        btVector3 lo;
+        btVector3 hi;
+        track->getAabb(btTransform::getIdentity(), lo, hi);
+        std::mt19937 random(11);
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        const auto around = [&](btScalar size) {
+            return btVector3(unit(random) - 0.5f, unit(random) - 0.5f, unit(random) - 0.5f) * size;
+        };
+        std::vector<uint32_t> scratch;
+        int hitting = 0;
+        for (int ray = 0; ray < 6000; ++ray) {
+            btVector3 from;
+            btVector3 to;
+            const auto& t = grid.triangle(all[random() % all.size()]);
+            switch (ray % 3) {
+            case 0: { // a kart's down-ray, nearly vertical
+                const btVector3 at(lo.x() + unit(random) * (hi.x() - lo.x()), 0,
+                                   lo.z() + unit(random) * (hi.z() - lo.z()));
+                from = at + btVector3(0, hi.y() + 1, 0);
+                to = at + btVector3(0.01f * (unit(random) - 0.5f), lo.y() - 1, 0.01f * (unit(random) - 0.5f));
+                break;
+            }
+            case 1: { // through a corner or along an edge, where the tolerance of the test decides
+                const btScalar along = ray % 2 == 0 ? 0 : unit(random);
+                const btVector3 target = t.corners[0].lerp(t.corners[1], along);
+                const btVector3 reach = around(6);
+                from = target + reach;
+                to = target - reach;
+                break;
+            }
+            default: { // a ray any way near the surface, across many squares
+                from = (t.corners[0] + t.corners[1] + t.corners[2]) / 3 + around(4);
+                to = from + around(80);
+                break;
+            }
+            }
+            RayHits bullets(from, to);
+            track->performRaycast(&bullets, from, to);
+            RayHits ours(from, to);
+            ASSERT_TRUE(grid.castRay(*track, from, to, ours, scratch)) << "ray " << ray;
+            EXPECT_TRUE(sameHits(ours, bullets)) << "ray " << ray;
+            hitting += bullets.hits.empty() ? 0 : 1;
+        }
+        // The rays reach the surface, not only thin air.
+        EXPECT_GT(hitting, 3000);
+    }
+
+    // A corner just short of a square's side, rays just past it in the next square, straight down or
+    // slanting over several rows: the triangle's bounds lie in one square, but its box in the tree and
+    // the test's tolerance reach the rays.
+    auto corner = std::make_unique<kr::MeshShape>(std::make_unique<kr::MeshStorage>(
+        std::vector<btScalar>{0, 0, 0, 0, 0, 10, 3.9997f, 0, 5, 20, 0, 0, 30, 0, 0, 30, 0, 10},
+        std::vector<int>{0, 1, 2, 3, 4, 5}));
+    ASSERT_FALSE(corner->grid().empty());
+    const btVector3 past[][2] = {{{4.0001f, 5, 5}, {4.0001f, -5, 5}}, {{4.0001f, 5, -3}, {4.0001f, -5, 13}}};
+    std::vector<uint32_t> scratch;
+    for (const auto& [from, to] : past) {
+        RayHits bullets(from, to);
+        corner->performRaycast(&bullets, from, to);
+        RayHits ours(from, to);
+        ASSERT_TRUE(corner->grid().castRay(*corner, from, to, ours, scratch));
+        ASSERT_EQ(bullets.hits.size(), 1u);
+        EXPECT_TRUE(sameHits(ours, bullets)) << "ray to " << to.z();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/physics/DebugDraw.h"
+#include "platform/physics/MeshCollider.h"
 
 #include <cmath>
 #include <limits>
@@ -53,6 +54,30 @@ TEST_F(RaycastTest, HitReportsPointNormalAndDistance) {
     EXPECT_NEAR(hit->point.z, 0.5f, 1e-4f);
     EXPECT_NEAR(hit->normal.y, 1.0f, 1e-4f);
     EXPECT_NEAR(hit->distance, 10.5f, 1e-3f);
+}
+
+// A mesh turned and moved by its object: rays meet it where its plane lies in the world, and its
+// normal comes back turned with it.
+TEST_F(RaycastTest, TurnedMeshIsHitWhereItLiesWithItsNormalTurned) {
+    kr::SceneObject& ramp = scene().createObject("ramp");
+    const Vec3 centre{20, 2, 0};
+    const kr::Quat turn = kr::Quat::angleAxis(30.0f, Vec3(0.2f, 0, 1).normalized());
+    ramp.node().setPosition(centre);
+    ramp.node().setRotation(turn);
+    ASSERT_TRUE(ramp.addComponent<kr::MeshCollider>().setMesh(
+        {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}}, {0, 1, 2, 0, 2, 3}));
+    const Vec3 normal = turn * Vec3::up();
+    for (const Vec3& origin : {Vec3{20, 10, 0}, Vec3{22.5f, 10, -1.5f}, Vec3{18, 10, 2}}) {
+        const auto hit = world.raycast(origin, Vec3::down(), 100.0f);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(nameOf(hit), "ramp");
+        const float distance = Vec3::dot(normal, origin - centre) / normal.y;
+        EXPECT_NEAR(hit->distance, distance, 1e-3f);
+        EXPECT_NEAR(hit->point.y, origin.y - distance, 1e-3f);
+        EXPECT_NEAR(hit->normal.x, normal.x, 1e-4f);
+        EXPECT_NEAR(hit->normal.y, normal.y, 1e-4f);
+        EXPECT_NEAR(hit->normal.z, normal.z, 1e-4f);
+    }
 }
 
 TEST_F(RaycastTest, LengthShortOfTheSurfaceMisses) {
