@@ -6,11 +6,18 @@
 // Options: --frames N (a cap; the race ends earlier when it is over), --level N (1 is a night race),
 // --size WxH (the window, 540x960 by default), --scale S (the 3-D scene's render scale, 0.25-1),
 // --adaptive (the quality tier picks the scale from the frame times, aiming at 120 frames a second),
-// --screenshot FILE (writes the last frame), --gles or --gl (the context kind; desktop core by default).
+// --screenshot FILE (writes the last frame), --gles or --gl (the context kind; desktop core by default),
+// --measure-from N (under callgrind started with --collect-atstart=no, counts only frames N and on,
+// so the shader compiles of the first frames stay out of a per-frame instruction count).
 
 #include "content/models/OffscreenRace.h"
 #include "platform/render/PngWriter.h"
 #include "platform/render/Renderer.h"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define KR_FRAME_BENCH_CALLGRIND 1
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -43,6 +50,7 @@ int main(int argc, char** argv) {
     std::string screenshot;
     float renderScale = 1.0f;
     bool adaptive = false;
+    int measureFrom = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--frames" && i + 1 < argc) {
@@ -62,11 +70,13 @@ int main(int argc, char** argv) {
             adaptive = true;
         } else if (arg == "--scale" && i + 1 < argc) {
             renderScale = static_cast<float>(std::atof(argv[++i]));
+        } else if (arg == "--measure-from" && i + 1 < argc) {
+            measureFrom = std::max(0, std::atoi(argv[++i]));
         } else if (arg == "--screenshot" && i + 1 < argc) {
             screenshot = argv[++i];
         } else {
             std::fprintf(stderr, "usage: frame_bench [--frames N] [--level N] [--size WxH] [--scale S | "
-                                 "--adaptive] [--screenshot FILE] [--gles | --gl]\n");
+                                 "--adaptive] [--screenshot FILE] [--gles | --gl] [--measure-from N]\n");
             return 2;
         }
     }
@@ -94,6 +104,11 @@ int main(int argc, char** argv) {
     double tooSmall = 0.0;
     double overlayCalls = 0.0;
     for (int i = 0; i < frames && !race->raceOver(); ++i) {
+#ifdef KR_FRAME_BENCH_CALLGRIND
+        if (i == measureFrom) {
+            CALLGRIND_TOGGLE_COLLECT;
+        }
+#endif
         const auto start = Clock::now();
         const double cpuStart = processCpuMs();
         race->runFrame(true);

@@ -1,7 +1,6 @@
 #include "platform/render/GlRenderBackend.h"
 
 #include "platform/render/GlShaders.h"
-#include "platform/render/TextureBuilder.h"
 
 #include <cstddef>
 #include <string_view>
@@ -40,21 +39,26 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(GlFunctions::ProcLoader
 }
 
 bool GlRenderBackend::init(std::string* error) {
-    const char* const prefix = es_ ? glshaders::kEsPrefix : glshaders::kDesktopPrefix;
-    meshProgram_ = GlProgram::build(gl_, prefix, glshaders::kMeshVertex, glshaders::kSurfaceFragment, error,
-                                    glshaders::kFogVertexLibrary);
-    dynamicProgram_ = meshProgram_
-                          ? GlProgram::build(gl_, prefix, glshaders::kDynamicVertex,
-                                             glshaders::kSurfaceFragment, error, glshaders::kFogVertexLibrary)
-                          : nullptr;
-    skyProgram_ = dynamicProgram_
-                      ? GlProgram::build(gl_, prefix, glshaders::kSkyVertex, glshaders::kSkyFragment, error)
-                      : nullptr;
+    const std::string plain = es_ ? glshaders::kEsPrefix : glshaders::kDesktopPrefix;
+    const std::string textured = plain + "#define KR_TEXTURED\n";
+    const char* const prefixes[2] = {plain.c_str(), textured.c_str()};
+    for (int t = 0; t < 2; ++t) {
+        meshPrograms_[t] = GlProgram::build(gl_, prefixes[t], glshaders::kMeshVertex,
+                                            glshaders::kSurfaceFragment, error, glshaders::kFogVertexLibrary);
+        dynamicPrograms_[t] = meshPrograms_[t] ? GlProgram::build(gl_, prefixes[t], glshaders::kDynamicVertex,
+                                                                  glshaders::kSurfaceFragment, error,
+                                                                  glshaders::kFogVertexLibrary)
+                                               : nullptr;
+        if (!dynamicPrograms_[t]) {
+            return false;
+        }
+    }
+    skyProgram_ = GlProgram::build(gl_, plain.c_str(), glshaders::kSkyVertex, glshaders::kSkyFragment, error);
     if (!skyProgram_) {
         return false;
     }
+    current_ = nullptr;
     cache_ = std::make_unique<GlResourceCache>(gl_);
-    white_ = TextureBuilder::white();
     gl_.GenBuffers(1, &instanceBuffer_);
     gl_.GenBuffers(1, &dynamicBuffer_);
     gl_.GenVertexArrays(1, &dynamicVao_);
@@ -71,17 +75,16 @@ bool GlRenderBackend::init(std::string* error) {
     gl_.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(offsetof(DynamicVertex, color)));
     gl_.BindVertexArray(0);
 
-    for (const GlProgram* program : {meshProgram_.get(), dynamicProgram_.get()}) {
+    for (const GlProgram* program : {meshPrograms_[1].get(), dynamicPrograms_[1].get()}) {
         program->use();
         gl_.Uniform1i(program->uniform("uTexture"), 0);
     }
-    meshTextured_ = meshProgram_->uniform("uTextured");
-    dynamicTextured_ = dynamicProgram_->uniform("uTextured");
     return true;
 }
 
 bool GlRenderBackend::recoverContext(GlFunctions::ProcLoader loader, std::string* error) {
-    for (const auto* program : {&meshProgram_, &dynamicProgram_, &skyProgram_}) {
+    for (const auto* program :
+         {&meshPrograms_[0], &meshPrograms_[1], &dynamicPrograms_[0], &dynamicPrograms_[1], &skyProgram_}) {
         if (*program) {
             (*program)->abandon();
         }
@@ -94,6 +97,7 @@ bool GlRenderBackend::recoverContext(GlFunctions::ProcLoader loader, std::string
     sceneTargetWidth_ = sceneTargetHeight_ = 0;
     sceneTargetBroken_ = false;
     cullState_ = -1;
+    current_ = nullptr;
     std::string missing;
     if (!gl_.load(loader, &missing)) {
         if (error != nullptr) {
@@ -174,12 +178,17 @@ void GlRenderBackend::setCulling(bool doubleSided) {
     }
 }
 
-void GlRenderBackend::bindTexture(const TexturePtr& texture, GLint texturedLocation) {
-    // Untextured surfaces (most meshes are vertex-coloured) skip the sampler: per pixel it is the
-    // dearest part of the shader on a software rasteriser.
-    gl_.Uniform1f(texturedLocation, texture ? 1.0f : 0.0f);
-    gl_.ActiveTexture(GL_TEXTURE0);
-    gl_.BindTexture(GL_TEXTURE_2D, cache_->texture(texture ? texture : white_));
+void GlRenderBackend::useSurface(const DrawCommand& command) {
+    const bool textured = command.texture != nullptr;
+    const GlProgram* wanted = (command.mesh ? meshPrograms_ : dynamicPrograms_)[textured ? 1 : 0].get();
+    if (wanted != current_) {
+        current_ = wanted;
+        wanted->use();
+    }
+    if (textured) {
+        gl_.ActiveTexture(GL_TEXTURE0);
+        gl_.BindTexture(GL_TEXTURE_2D, cache_->texture(command.texture));
+    }
 }
 
 void GlRenderBackend::drawSky(const RenderFrame& frame) {
@@ -195,13 +204,14 @@ void GlRenderBackend::drawSky(const RenderFrame& frame) {
     setColor3(gl_, p.uniform("uHorizon"), sky.horizon);
     setColor3(gl_, p.uniform("uBottom"), sky.bottom);
     gl_.Uniform1f(p.uniform("uExponent"), sky.exponent);
+    current_ = skyProgram_.get();
     // Drawn after the opaque pass at the far plane, so only pixels nothing covers get shaded.
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LEQUAL);
     gl_.DepthMask(GL_FALSE);
     setCulling(true); // the screen triangle winds the other way from our meshes
     gl_.BindVertexArray(emptyVao_);
-    gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl_.DrawArrays(GL_TRIANGLES, 0, glshaders::kSkyGridVertices);
 }
 
 void GlRenderBackend::setSurfaceUniforms(const GlProgram& p, const RenderFrame& frame, bool additive) {
@@ -221,13 +231,12 @@ void GlRenderBackend::setSurfaceUniforms(const GlProgram& p, const RenderFrame& 
     gl_.Uniform1f(p.uniform("uAdditive"), additive ? 1.0f : 0.0f);
 }
 
-int GlRenderBackend::drawMeshes(const RenderFrame& frame, const DrawCommand& command) {
-    (void)frame;
+int GlRenderBackend::drawMeshes(const DrawCommand& command) {
     const GlResourceCache::GpuMesh& gpu = cache_->mesh(command.mesh);
     if (gpu.indexCount == 0 || command.count == 0) {
         return 0;
     }
-    bindTexture(command.texture, meshTextured_);
+    useSurface(command);
     setCulling(command.doubleSided);
     gl_.BindVertexArray(gpu.vao);
     gl_.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -264,7 +273,7 @@ int GlRenderBackend::drawDynamic(const DrawCommand& command) {
     if (command.count == 0) {
         return 0;
     }
-    bindTexture(command.texture, dynamicTextured_);
+    useSurface(command);
     setCulling(true);
     gl_.BindVertexArray(dynamicVao_);
     gl_.DrawArrays(GL_TRIANGLES, static_cast<GLint>(command.first), static_cast<GLsizei>(command.count));
@@ -283,12 +292,15 @@ int GlRenderBackend::drawOverlay(const RenderFrame& frame) {
     gl_.Disable(GL_DEPTH_TEST);
     gl_.Enable(GL_BLEND);
     gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    dynamicProgram_->use();
     const Mat4 pixels = Mat4::orthographic(0.0f, static_cast<float>(frame.width), 0.0f,
                                            static_cast<float>(frame.height), -1.0f, 1.0f);
-    gl_.UniformMatrix4fv(dynamicProgram_->uniform("uViewProjection"), 1, GL_FALSE, pixels.data());
-    gl_.Uniform4f(dynamicProgram_->uniform("uFog"), 0.0f, 0.0f, 0.0f, 0.0f);
-    gl_.Uniform1f(dynamicProgram_->uniform("uAdditive"), 0.0f);
+    for (const auto& program : dynamicPrograms_) {
+        program->use();
+        gl_.UniformMatrix4fv(program->uniform("uViewProjection"), 1, GL_FALSE, pixels.data());
+        gl_.Uniform4f(program->uniform("uFog"), 0.0f, 0.0f, 0.0f, 0.0f);
+        gl_.Uniform1f(program->uniform("uAdditive"), 0.0f);
+    }
+    current_ = dynamicPrograms_[1].get();
     int calls = 0;
     for (const DrawCommand& command : frame.overlay) {
         calls += drawDynamic(command);
@@ -328,10 +340,13 @@ int GlRenderBackend::draw(const RenderFrame& frame) {
     gl_.DepthFunc(GL_LEQUAL);
     gl_.DepthMask(GL_TRUE);
     gl_.Disable(GL_BLEND);
-    meshProgram_->use();
-    setSurfaceUniforms(*meshProgram_, frame, false);
+    for (const auto& program : meshPrograms_) {
+        program->use();
+        setSurfaceUniforms(*program, frame, false);
+    }
+    current_ = meshPrograms_[1].get();
     for (const DrawCommand& command : frame.opaque) {
-        calls += drawMeshes(frame, command);
+        calls += drawMeshes(command);
     }
     if (frame.sky) {
         drawSky(frame);
@@ -340,23 +355,30 @@ int GlRenderBackend::draw(const RenderFrame& frame) {
 
     gl_.Enable(GL_BLEND);
     gl_.DepthMask(GL_FALSE);
-    const GlProgram* current = nullptr;
+    // Each of the four surface programs gets the scene's uniforms when the pass first uses it and
+    // again when the blend changes, since additive light skips the fog colour.
+    int uniformsFor[2][2] = {{-1, -1}, {-1, -1}};
     int blendState = -1;
     for (const DrawCommand& command : frame.blended) {
-        const GlProgram* wanted = command.mesh ? meshProgram_.get() : dynamicProgram_.get();
         const int blend = command.additive ? 1 : 0;
-        if (wanted != current || blend != blendState) {
-            current = wanted;
+        if (blend != blendState) {
             blendState = blend;
-            current->use();
-            setSurfaceUniforms(*current, frame, command.additive);
             if (command.additive) {
                 gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
             } else {
                 gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             }
         }
-        calls += command.mesh ? drawMeshes(frame, command) : drawDynamic(command);
+        const int kind = command.mesh ? 0 : 1;
+        const int textured = command.texture ? 1 : 0;
+        if (uniformsFor[kind][textured] != blend) {
+            uniformsFor[kind][textured] = blend;
+            const GlProgram& program = *(command.mesh ? meshPrograms_ : dynamicPrograms_)[textured];
+            program.use();
+            current_ = &program;
+            setSurfaceUniforms(program, frame, command.additive);
+        }
+        calls += command.mesh ? drawMeshes(command) : drawDynamic(command);
     }
     if (offscreen) {
         gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer_);

@@ -43,23 +43,24 @@ private:
     bool init(std::string* error);
     void drawSky(const RenderFrame& frame);
     void setSurfaceUniforms(const GlProgram& program, const RenderFrame& frame, bool additive);
-    int drawMeshes(const RenderFrame& frame, const DrawCommand& command);
+    // The variant of the mesh or dynamic shader for this command's texturing, made current if it
+    // is not yet; its texture bound.
+    void useSurface(const DrawCommand& command);
+    int drawMeshes(const DrawCommand& command);
     int drawDynamic(const DrawCommand& command);
     int drawOverlay(const RenderFrame& frame);
-    void bindTexture(const TexturePtr& texture, GLint texturedLocation);
     void setCulling(bool doubleSided);
     // The offscreen target of a scene drawn below the drawable's size; false when it cannot be made.
     bool bindSceneTarget(int width, int height);
     void releaseSceneTarget();
 
     GlFunctions gl_;
-    std::unique_ptr<GlProgram> meshProgram_;
-    std::unique_ptr<GlProgram> dynamicProgram_;
+    // [0] untextured, [1] textured.
+    std::unique_ptr<GlProgram> meshPrograms_[2];
+    std::unique_ptr<GlProgram> dynamicPrograms_[2];
     std::unique_ptr<GlProgram> skyProgram_;
+    const GlProgram* current_ = nullptr;
     std::unique_ptr<GlResourceCache> cache_;
-    TexturePtr white_;
-    GLint meshTextured_ = -1;
-    GLint dynamicTextured_ = -1;
     GLuint instanceBuffer_ = 0;
     GLuint dynamicBuffer_ = 0;
     GLuint dynamicVao_ = 0;

@@ -14,6 +14,8 @@ extern const char* const kMeshVertex;
 extern const char* const kDynamicVertex;
 extern const char* const kSurfaceFragment;
 extern const char* const kSkyVertex;
+// The sky's vertex shader draws this many vertices (its grid of screen cells) from no buffer.
+constexpr int kSkyGridVertices = 4 * 16 * 6;
 extern const char* const kSkyFragment;
 
 } // namespace kr::glshaders

@@ -11,6 +11,7 @@
 #include "platform/render/sandbox/RenderShowcase.h"
 #include "platform/scene/Scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -98,21 +99,33 @@ TEST_P(GlRendererTest, LitFaceTowardsTheSunIsBrighterThanAmbientOnly) {
     EXPECT_GT(lit.luminance(), 0.9f);
 }
 
+// The sky is interpolated across screen cells; the gradient bends hardest at the horizon, so the
+// poses put it across the screen, tilted by a roll, and off the screen altogether.
 TEST_P(GlRendererTest, SkyPixelsFollowTheSkyGradient) {
-    Camera& camera = addCamera({0, 0, 0}, Quat::euler(-10, 0, 0));
-    camera.setClearMode(CameraClearMode::Sky);
     auto sky = std::make_shared<SkyMaterial>();
     sky->top = Color(0.1f, 0.3f, 0.9f);
     sky->horizon = Color(0.9f, 0.9f, 0.8f);
     sky->bottom = Color(0.4f, 0.3f, 0.2f);
     renderer().settings().sky = sky;
-    const Image image = renderFrame();
-    for (const auto& [x, y] : {std::pair{2, 2}, {kWidth / 2, kHeight / 2}, {kWidth - 3, kHeight - 3}}) {
-        const Vec2 screen{static_cast<float>(x) + 0.5f, static_cast<float>(kHeight - 1 - y) + 0.5f};
-        const Color expected = sky->colorAt(camera.screenPointToRay(screen).direction.y);
-        EXPECT_TRUE(colorNear(image.pixel(x, y), expected, 4.0f / 255.0f)) << "pixel " << x << "," << y;
+    Camera& camera = addCamera();
+    camera.setClearMode(CameraClearMode::Sky);
+    for (const Vec3& pose :
+         {Vec3(-10, 0, 0), Vec3(5, 30, 0), Vec3(8, 0, 25), Vec3(-80, 0, 0), Vec3(75, 0, 0)}) {
+        camera.node().setRotation(Quat::euler(pose));
+        const Image image = renderFrame();
+        float worst = 0.0f;
+        for (int y = 0; y < kHeight; y += 3) {
+            for (int x = 0; x < kWidth; x += 5) {
+                const Vec2 screen{static_cast<float>(x) + 0.5f, static_cast<float>(kHeight - 1 - y) + 0.5f};
+                const Color expected = sky->colorAt(camera.screenPointToRay(screen).direction.y);
+                const Color got = image.pixel(x, y);
+                worst = std::max({worst, std::fabs(got.r - expected.r), std::fabs(got.g - expected.g),
+                                  std::fabs(got.b - expected.b)});
+            }
+        }
+        EXPECT_LE(worst * 255.0f, 2.5f) << "pitch " << pose.x << ", yaw " << pose.y << ", roll " << pose.z;
+        EXPECT_EQ(renderer().stats().drawCalls, 1);
     }
-    EXPECT_EQ(renderer().stats().drawCalls, 1);
 }
 
 struct FogCase {
