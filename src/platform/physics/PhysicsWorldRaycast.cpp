@@ -4,6 +4,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/ColliderMath.h"
 #include "platform/physics/DebugDraw.h"
+#include "platform/physics/MeshShape.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneObject.h"
@@ -149,6 +150,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
     if (crosses) {
         const btVector3 from = bullet::toBt(origin + unit * tEnter);
         const btVector3 to = bullet::toBt(origin + unit * tExit);
+        MeshShape::finishBuilds(); // Bullet's ray walk reads a mesh's tree directly
         ClosestHit callback;
         callback.layerMask = layerMask;
         callback.hitTriggers = hitTriggers;
