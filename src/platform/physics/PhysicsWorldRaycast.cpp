@@ -199,6 +199,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
     if (crosses) {
         const btVector3 from = bullet::toBt(origin + unit * tEnter);
         const btVector3 to = bullet::toBt(origin + unit * tExit);
+        MeshShape::finishBuilds(); // Bullet's ray walk reads a mesh's tree directly
         ClosestHit callback;
         callback.layerMask = layerMask;
         callback.hitTriggers = hitTriggers;

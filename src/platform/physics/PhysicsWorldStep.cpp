@@ -2,6 +2,7 @@
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/DebugDraw.h"
+#include "platform/physics/MeshShape.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneObject.h"
@@ -185,6 +186,7 @@ void PhysicsWorld::onPhysicsWorldStep(float stepSeconds) {
     if (!(stepSeconds > 0.0f) || !std::isfinite(stepSeconds)) {
         return;
     }
+    MeshShape::finishBuilds();
     applyFilterChanges();
     pushPlacements();
     prepareVelocities(stepSeconds);

@@ -1,5 +1,8 @@
 #include "platform/render/GlResourceCache.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace kr {
@@ -111,12 +114,11 @@ void GlResourceCache::upload(const Texture& texture, GLuint id) {
         w = image.width;
         h = image.height;
         const size_t row = static_cast<size_t>(w) * 4;
-        flipped.resize(image.rgba.size());
+        flipped.reserve(image.rgba.size()); // filled by rows, never cleared first
         for (int y = 0; y < h; ++y) {
             const auto src =
                 image.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(h - 1 - y));
-            std::copy(src, src + static_cast<std::ptrdiff_t>(row),
-                      flipped.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)));
+            flipped.insert(flipped.end(), src, src + static_cast<std::ptrdiff_t>(row));
         }
     } else {
         flipped = {255, 255, 255, 255};
@@ -140,6 +142,21 @@ void GlResourceCache::upload(const Texture& texture, GLuint id) {
     }
 }
 
+namespace {
+
+uint32_t texel(const uint8_t* at) {
+    uint32_t value = 0;
+    std::memcpy(&value, at, 4);
+    return value;
+}
+
+// (a + b + 1) / 2 in each of the four bytes at once.
+uint32_t meanRoundedUp(uint32_t a, uint32_t b) {
+    return (a | b) - (((a ^ b) >> 1) & 0x7F7F7F7Fu);
+}
+
+} // namespace
+
 void GlResourceCache::uploadMipmaps(std::vector<uint8_t> level, int width, int height) {
     // Made here rather than by glGenerateMipmap: a software GL compiles a blit shader for that, which
     // held the first race frame ~100 ms. Each texel is the mean of two rows' means of two texels,
@@ -150,23 +167,20 @@ void GlResourceCache::uploadMipmaps(std::vector<uint8_t> level, int width, int h
         const int w = std::max(width / 2, 1);
         const int h = std::max(height / 2, 1);
         std::vector<uint8_t> next(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-        const auto at = [&level, width](int x, int y, int c) {
-            return static_cast<unsigned>(
-                level[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 +
-                      static_cast<size_t>(c)]);
-        };
+        const size_t stride = static_cast<size_t>(width) * 4;
+        uint8_t* out = next.data();
         for (int y = 0; y < h; ++y) {
-            const int y0 = std::min(2 * y, height - 1);
-            const int y1 = std::min(2 * y + 1, height - 1);
-            for (int x = 0; x < w; ++x) {
-                const int x0 = std::min(2 * x, width - 1);
-                const int x1 = std::min(2 * x + 1, width - 1);
-                for (int c = 0; c < 4; ++c) {
-                    const unsigned top = (at(x0, y0, c) + at(x1, y0, c) + 1) / 2;
-                    const unsigned bottom = (at(x0, y1, c) + at(x1, y1, c) + 1) / 2;
-                    next[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 +
-                         static_cast<size_t>(c)] = static_cast<uint8_t>((top + bottom + 1) / 2);
-                }
+            // An odd last row or column pairs with itself.
+            const uint8_t* row0 = level.data() + static_cast<size_t>(std::min(2 * y, height - 1)) * stride;
+            const uint8_t* row1 =
+                level.data() + static_cast<size_t>(std::min(2 * y + 1, height - 1)) * stride;
+            for (int x = 0; x < w; ++x, out += 4) {
+                const size_t x0 = static_cast<size_t>(std::min(2 * x, width - 1)) * 4;
+                const size_t x1 = static_cast<size_t>(std::min(2 * x + 1, width - 1)) * 4;
+                const uint32_t top = meanRoundedUp(texel(row0 + x0), texel(row0 + x1));
+                const uint32_t bottom = meanRoundedUp(texel(row1 + x0), texel(row1 + x1));
+                const uint32_t mean = meanRoundedUp(top, bottom);
+                std::memcpy(out, &mean, 4);
             }
         }
         ++index;

@@ -1,9 +1,12 @@
 #include "platform/render/ImageFolder.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/LazyImage.h"
 #include "platform/render/PngReader.h"
 
 #include <algorithm>
+#include <array>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -28,6 +31,37 @@ std::map<std::string, Folder, std::less<>>& folders() {
     return all;
 }
 
+// The size from a PNG's header, without decoding it: a folder of pictures (some 250 flags) costs a
+// few bytes a picture until one is drawn. False when the header is not a PNG's or the size is out of
+// the reader's range.
+bool readPngSize(const std::filesystem::path& file, int& width, int& height, std::string& error) {
+    std::array<unsigned char, 24> head{};
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()))) {
+        error = "not a readable PNG file";
+        return false;
+    }
+    static constexpr std::array<unsigned char, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(kSignature.begin(), kSignature.end(), head.begin()) ||
+        std::string_view(reinterpret_cast<const char*>(head.data()) + 12, 4) != "IHDR") {
+        error = "not a readable PNG file";
+        return false;
+    }
+    const auto bigEndian = [&head](size_t at) {
+        return (uint32_t{head[at]} << 24) | (uint32_t{head[at + 1]} << 16) | (uint32_t{head[at + 2]} << 8) |
+               uint32_t{head[at + 3]};
+    };
+    const uint32_t w = bigEndian(16);
+    const uint32_t h = bigEndian(20);
+    if (w == 0 || h == 0 || w > 8192 || h > 8192) {
+        error = "picture size out of range";
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 std::vector<TexturePtr> readFolder(std::string_view name, const std::filesystem::path& path,
                                    const std::string& whenMissing) {
     std::vector<std::filesystem::path> files;
@@ -41,13 +75,25 @@ std::vector<TexturePtr> readFolder(std::string_view name, const std::filesystem:
     std::sort(files.begin(), files.end());
     std::vector<TexturePtr> textures;
     for (const std::filesystem::path& file : files) {
-        Image image;
+        int width = 0;
+        int height = 0;
         std::string error;
-        if (!PngReader::read(file.string(), image, &error)) {
+        if (!readPngSize(file, width, height, error)) {
             Log::warning(file.string() + ": " + error + "; left out");
             continue;
         }
-        auto texture = std::make_shared<Texture>(std::move(image), TextureFilter::Linear, TextureWrap::Clamp);
+        // Decoded when first drawn: a race shows a handful of the folder's pictures, a headless one none.
+        // Not painted ahead either, for the same reason.
+        auto lazy = std::make_shared<const LazyImage>(width, height, [file, width, height] {
+            Image image;
+            std::string damage;
+            if (!PngReader::read(file.string(), image, &damage)) {
+                Log::warning(file.string() + ": " + damage + "; shown blank");
+                return Image(width, height);
+            }
+            return image;
+        });
+        auto texture = std::make_shared<Texture>(std::move(lazy), TextureFilter::Linear, TextureWrap::Clamp);
         texture->setMipmaps(false); // small pictures, seen about their own size
         textures.push_back(std::move(texture));
     }

@@ -10,7 +10,8 @@
 namespace kr {
 
 // Named folders of pictures that the game loads whole ("Flags": one picture per country). Content
-// says where a name lives; the pictures are read on first use and kept for the process.
+// says where a name lives; the pictures are found and sized on first use, decoded when first drawn
+// and kept for the process.
 class ImageFolder {
 public:
     // Where the folder called `name` is, and what the log adds when it holds no pictures (what the
@@ -20,7 +21,8 @@ public:
     static std::filesystem::path path(std::string_view name);
 
     // Every PNG picture of the folder, in file-name order. A missing or empty folder, or a name with
-    // no place, gives none and says so once in the log; a damaged picture is left out with a line.
+    // no place, gives none and says so once in the log; a picture whose header is damaged is left out
+    // with a line, one whose data is damaged shows blank, with a line, when it is first drawn.
     static std::vector<TexturePtr> loadAll(std::string_view name);
 };
 

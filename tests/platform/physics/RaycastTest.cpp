@@ -119,6 +119,37 @@ TEST_F(RaycastTest, RaysSeeBodiesWhereTheLastStepLeftThem) {
     EXPECT_NEAR(kart.node().position().x, 5.0f, 1e-3f);
 }
 
+TEST_F(RaycastTest, AMeshIsSeenByTheFirstRayAndStepAfterItIsAdded) {
+    // Big enough that its tree is still being built when the ray goes out.
+    constexpr uint32_t kSide = 200;
+    std::vector<Vec3> vertices;
+    std::vector<uint32_t> indices;
+    for (uint32_t z = 0; z <= kSide; ++z) {
+        for (uint32_t x = 0; x <= kSide; ++x) {
+            vertices.push_back({static_cast<float>(x) - 100.0f, 2.0f, static_cast<float>(z) - 100.0f});
+        }
+    }
+    for (uint32_t z = 0; z < kSide; ++z) {
+        for (uint32_t x = 0; x < kSide; ++x) {
+            const uint32_t a = z * (kSide + 1) + x;
+            const uint32_t b = a + kSide + 1;
+            indices.insert(indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+        }
+    }
+    kr::SceneObject& floor = scene().createObject("floor");
+    ASSERT_TRUE(floor.addComponent<kr::MeshCollider>().setMesh(vertices, indices));
+    const auto hit = world.raycast({30.5f, 10, 30.5f}, Vec3::down());
+    EXPECT_EQ(nameOf(hit), "floor");
+    EXPECT_NEAR(hit ? hit->point.y : 0.0f, 2.0f, 1e-4f);
+
+    kr::SceneObject& fresh = scene().createObject("fresh");
+    ASSERT_TRUE(fresh.addComponent<kr::MeshCollider>().setMesh(vertices, indices));
+    fresh.node().setPosition({0, 3, 0});
+    kr::SceneObject& box = movingBox("box", {-30.5f, 6.0f, -30.5f}, {0, -3, 0});
+    frames(30);
+    EXPECT_GT(box.node().position().y, 5.2f) << "the box stops on the fresh mesh, whose top is at 5";
+}
+
 struct BadRay {
     const char* name;
     Vec3 origin;
