@@ -13,6 +13,7 @@
 
 namespace kr {
 
+class ParticleEffect;
 class SceneObject;
 class SoundSource;
 
@@ -179,6 +180,8 @@ private:
     void growthVariantKill();
 
     TaskHandle glideRoutine_;
+    // Knock-out bursts made so far; a finished one is played again rather than left under the kart.
+    std::vector<Ref<ParticleEffect>> killBursts_;
     int m_KillCount = 0;        // knock-outs toward the growth variant's fever
     bool m_IsFeverMode = false; // the growth variant's fever
     bool gliderOpened_ = false;
