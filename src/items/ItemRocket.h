@@ -37,6 +37,8 @@ public:
 
     void ProcessBehaviour(std::function<void()> OnComplete) override;
     EItemKind Kind() const override { return EItemKind::Rocket; }
+    bool InUse() const override;
+    void ResetForReuse() override;
 
     Cart* target() const { return target_.get(); }
     bool targetBehind() const { return targetBehind_; }
