@@ -29,6 +29,8 @@ public:
     virtual bool InUse() const { return false; }
     // Undoes what using the item changed, so that an item handed out again acts as a fresh copy.
     virtual void ResetForReuse() { effector.reset(); }
+    // Hides what a copy made ahead of its use would show (ResetForReuse shows it again).
+    virtual void Park() {}
 
     void Init(const Vec3& _Position, const Quat& _Rotation, const Vec3& _Scale, SceneNode* _Parent,
               CartController* _Effector);

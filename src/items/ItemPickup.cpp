@@ -39,6 +39,13 @@ void ItemPickup::ChoosePool() {
 
 void ItemPickup::onBegin() {
     ChoosePool();
+    if (!switchOn(&ABTestManager::ItemUnlockingAnimation)) {
+        for (const ItemInstace& choice : items) {
+            if (choice.item) {
+                SpareItems::Prepare(scene(), choice.item);
+            }
+        }
+    }
 }
 
 void ItemPickup::onVolumeEnter(Collider& other) {

@@ -97,6 +97,12 @@ void ItemRocket::ResetForReuse() {
     }
 }
 
+void ItemRocket::Park() {
+    if (model) {
+        model->setActive(false);
+    }
+}
+
 FrameTask ItemRocket::Flight(bool targetBehind, std::function<void()> OnComplete) {
     float s = 0.0f;
     float elapsed = 0.0f;

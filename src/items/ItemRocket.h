@@ -39,6 +39,7 @@ public:
     EItemKind Kind() const override { return EItemKind::Rocket; }
     bool InUse() const override;
     void ResetForReuse() override;
+    void Park() override;
 
     Cart* target() const { return target_.get(); }
     bool targetBehind() const { return targetBehind_; }

@@ -7,19 +7,40 @@
 
 namespace kr {
 
-Item* SpareItems::Take(Scene& scene, const Template& recipe) {
+SpareItems& SpareItems::of(Scene& scene) {
     SpareItems* spares = Instance();
     if (spares == nullptr || &spares->object().scene() != &scene) {
         spares = &scene.createObject(kTypeName).addComponent<SpareItems>();
     }
-    if (Item* idle = spares->reuse(recipe.name)) {
+    return *spares;
+}
+
+Item* SpareItems::Take(Scene& scene, const Template& recipe) {
+    SpareItems& spares = of(scene);
+    if (Item* idle = spares.reuse(recipe.name)) {
         return idle;
     }
+    return spares.make(scene, recipe);
+}
+
+void SpareItems::Prepare(Scene& scene, const Template& recipe) {
+    SpareItems& spares = of(scene);
+    for (const Kept& k : spares.kept_) {
+        if (k.item && k.recipe == recipe.name) {
+            return;
+        }
+    }
+    if (Item* item = spares.make(scene, recipe)) {
+        item->Park();
+    }
+}
+
+Item* SpareItems::make(Scene& scene, const Template& recipe) {
     SceneObject& object = scene.instantiate(recipe);
     Item* item = object.getComponent<Item>();
     if (item != nullptr) {
         const SceneNode& root = object.node();
-        spares->kept_.push_back(
+        kept_.push_back(
             {recipe.name, Ref<Item>(item), root.localPosition(), root.localRotation(), root.localScale()});
     }
     return item;

@@ -24,6 +24,9 @@ public:
     // An idle item made from `recipe`, put back as a fresh copy would be, or else a new copy kept for
     // later. Null when the recipe makes no item (its copy stays in the scene, as it always did).
     static Item* Take(Scene& scene, const Template& recipe);
+    // Makes an idle copy of `recipe` when none is kept yet, parked out of sight, so that the race's
+    // first pickups make nothing.
+    static void Prepare(Scene& scene, const Template& recipe);
 
 private:
     struct Kept {
@@ -35,7 +38,9 @@ private:
         Vec3 scale;
     };
 
+    static SpareItems& of(Scene& scene);
     Item* reuse(const std::string& recipe);
+    Item* make(Scene& scene, const Template& recipe);
 
     std::vector<Kept> kept_;
 };

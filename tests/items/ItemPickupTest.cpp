@@ -81,12 +81,12 @@ TEST_F(ItemsTest, AnOpponentsRocketPickIsDrawnAgainAndThePlayerSeesTheIcon) {
 }
 
 // Boxes hand out a used item again once it is idle: the scene keeps one rocket however many are
-// fired one after another, and each flight of it looks and acts like the first.
+// fired one after another, and each flight of it, or of the copy a box made ahead as it began, looks
+// and acts like the first of a fresh copy.
 TEST_F(ItemsTest, AnIdleItemIsHandedOutAgainAndActsAsAFreshCopy) {
     race(1);
     const ItemInstace rocket = items().singleItems[2];
     ASSERT_EQ(rocket.kind, EItemKind::Rocket);
-    Cart& target = *opponent(0).cart;
     struct Flight {
         Vec3 start;
         std::vector<float> smoke;
@@ -101,11 +101,12 @@ TEST_F(ItemsTest, AnIdleItemIsHandedOutAgainAndActsAsAFreshCopy) {
         return out;
     };
     std::optional<Flight> first;
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(i);
+    // The player fires at the opponent, 300 units ahead: the rocket runs out of time and explodes.
+    auto fly = [&](ItemPickup& pickup) {
+        Cart& target = *opponent(0).cart;
         roster().activeCarts = {Ref<Cart>(&target), Ref<Cart>(player().cart.get())};
         target.SetPosition(player().cart->BodyPosition() + Vec3(0.0f, 0.0f, 300.0f));
-        box({rocket}).onVolumeEnter(colliderOf(player()));
+        pickup.onVolumeEnter(colliderOf(player()));
         const std::vector<ItemRocket*> rockets = scene().findObjectsOfType<ItemRocket>();
         ASSERT_EQ(rockets.size(), 1u);
         ItemRocket& r = *rockets[0];
@@ -133,6 +134,10 @@ TEST_F(ItemsTest, AnIdleItemIsHandedOutAgainAndActsAsAFreshCopy) {
         EXPECT_EQ(flight.framesToExplosion, first->framesToExplosion);
         EXPECT_EQ(flight.explosion, first->explosion);
         runFrames(90); // the explosion is over
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        fly(box({rocket})); // taken before the box began: the first is a fresh copy
     }
     // Two at once are two rockets: one in flight is never handed out.
     box({rocket}).onVolumeEnter(colliderOf(player()));
@@ -142,6 +147,16 @@ TEST_F(ItemsTest, AnIdleItemIsHandedOutAgainAndActsAsAFreshCopy) {
         flying += r->inFlight() ? 1 : 0;
     }
     EXPECT_EQ(flying, 2);
+
+    SCOPED_TRACE("made ahead");
+    restart();
+    race(1);
+    ItemPickup& ahead = box({rocket});
+    runFrames(1);
+    const std::vector<ItemRocket*> parked = scene().findObjectsOfType<ItemRocket>();
+    ASSERT_EQ(parked.size(), 1u);
+    EXPECT_FALSE(parked[0]->model->activeInHierarchy()); // nothing shows before it is fired
+    fly(ahead);
 }
 
 // In the roulette flow the box hands over a draw from one of its two pools; the three-item switch
