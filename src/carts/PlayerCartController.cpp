@@ -98,6 +98,12 @@ void PlayerCartController::onBegin() {
     if (const SoundSource* thrusters = engineThrusterSoundSource.get()) {
         defaultEngineThrusterVolume = thrusters->volume;
     }
+    // One knock-out burst made ahead, silent, so the race's first knock-out makes nothing.
+    if (killBounceVFX && cart && cart->cartVisuals) {
+        if (ParticleEffect* burst = makeKillBurst(cart->cartVisuals->node().position())) {
+            burst->stop(true);
+        }
+    }
 }
 
 void PlayerCartController::placeTrackFrame(const PathSample& sample) {
@@ -662,15 +668,21 @@ void PlayerCartController::OpponentKillVFX(const Vec3& position) {
             return;
         }
     }
+    makeKillBurst(position);
+}
+
+ParticleEffect* PlayerCartController::makeKillBurst(const Vec3& position) {
     InstantiateOptions at;
     at.position = position;
     at.rotation = Quat::identity();
     // The effect plays as it is enabled; it rides along with the kart from where it burst.
     SceneObject& effect = scene().instantiate(killBounceVFX, nullptr, at);
-    effect.node().setParent(&visuals, true);
-    if (ParticleEffect* burst = effect.getComponent<ParticleEffect>()) {
+    effect.node().setParent(&cart->cartVisuals->node(), true);
+    ParticleEffect* burst = effect.getComponent<ParticleEffect>();
+    if (burst != nullptr) {
         killBursts_.emplace_back(burst);
     }
+    return burst;
 }
 
 void PlayerCartController::OnOpponentKill() {

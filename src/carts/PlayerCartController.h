@@ -175,6 +175,7 @@ private:
     void FeverCheck();
     void ProcessFeverMode();
     void OpponentKillVFX(const Vec3& position);
+    ParticleEffect* makeKillBurst(const Vec3& position);
     // Fires EventOnFeverMode with the new state.
     void SetIsFeverMode(bool fever);
     void growthVariantKill();

@@ -253,7 +253,21 @@ TEST_F(KnockOutTest, KnockOutsASecondApartPlayOneBurstAgainWithTheSameParticlesI
         }
         return found;
     };
-    std::vector<float> firstLifetimes;
+    auto lifetimesOf = [](const ParticleEffect& effect) {
+        std::vector<float> out;
+        for (const ParticleEffect::Particle& p : effect.particles()) {
+            out.push_back(p.lifetime);
+        }
+        return out;
+    };
+    // One is made ahead, showing nothing, before any knock-out.
+    ASSERT_EQ(bursts().size(), 1u);
+    EXPECT_FALSE(bursts()[0]->isAlive());
+    // What a fresh copy throws in its first frame.
+    const ParticleEffect& fresh = *scene().instantiate(player().killBounceVFX).getComponent<ParticleEffect>();
+    runFrames(1);
+    const std::vector<float> freshLifetimes = lifetimesOf(fresh);
+    ASSERT_FALSE(freshLifetimes.empty());
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         ram(*field[i], 90.0f, 2.0f);
@@ -262,15 +276,7 @@ TEST_F(KnockOutTest, KnockOutsASecondApartPlayOneBurstAgainWithTheSameParticlesI
         const std::vector<ParticleEffect*> now = bursts();
         ASSERT_EQ(now.size(), 1u);
         ASSERT_NE(now[0], nullptr);
-        std::vector<float> lifetimes;
-        for (const ParticleEffect::Particle& p : now[0]->particles()) {
-            lifetimes.push_back(p.lifetime);
-        }
-        EXPECT_FALSE(lifetimes.empty());
-        if (i == 0) {
-            firstLifetimes = lifetimes;
-        }
-        EXPECT_EQ(lifetimes, firstLifetimes);
+        EXPECT_EQ(lifetimesOf(*now[0]), freshLifetimes);
         runFrames(60); // the burst is over
         EXPECT_FALSE(now[0]->isAlive());
     }
