@@ -21,6 +21,7 @@
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
@@ -96,6 +97,12 @@ void PlayerCartController::onBegin() {
     // GameState::OnCartUpgradePurchased (the upgrade burst) is subscribed here by the kart looks.
     if (const SoundSource* thrusters = engineThrusterSoundSource.get()) {
         defaultEngineThrusterVolume = thrusters->volume;
+    }
+    // One knock-out burst made ahead, silent, so the race's first knock-out makes nothing.
+    if (killBounceVFX && cart && cart->cartVisuals) {
+        if (ParticleEffect* burst = makeKillBurst(cart->cartVisuals->node().position())) {
+            burst->stop(true);
+        }
     }
 }
 
@@ -646,12 +653,36 @@ void PlayerCartController::OpponentKillVFX(const Vec3& position) {
     if (!killBounceVFX || !cart || !cart->cartVisuals) {
         return;
     }
+    SceneNode& visuals = cart->cartVisuals->node();
+    for (const Ref<ParticleEffect>& burst : killBursts_) {
+        if (burst && !burst->isAlive()) {
+            // Placed as a fresh copy would be, and reseeded, so it throws the same particles.
+            SceneNode& node = burst->node();
+            node.setParent(nullptr, false);
+            node.setLocalPosition(position);
+            node.setLocalRotation(Quat::identity());
+            node.setLocalScale(Vec3::one());
+            node.setParent(&visuals, true);
+            burst->reseed(burst->settings().seed);
+            burst->play();
+            return;
+        }
+    }
+    makeKillBurst(position);
+}
+
+ParticleEffect* PlayerCartController::makeKillBurst(const Vec3& position) {
     InstantiateOptions at;
     at.position = position;
     at.rotation = Quat::identity();
     // The effect plays as it is enabled; it rides along with the kart from where it burst.
     SceneObject& effect = scene().instantiate(killBounceVFX, nullptr, at);
     effect.node().setParent(&cart->cartVisuals->node(), true);
+    ParticleEffect* burst = effect.getComponent<ParticleEffect>();
+    if (burst != nullptr) {
+        killBursts_.emplace_back(burst);
+    }
+    return burst;
 }
 
 void PlayerCartController::OnOpponentKill() {

@@ -13,6 +13,7 @@
 
 namespace kr {
 
+class ParticleEffect;
 class SceneObject;
 class SoundSource;
 
@@ -174,11 +175,14 @@ private:
     void FeverCheck();
     void ProcessFeverMode();
     void OpponentKillVFX(const Vec3& position);
+    ParticleEffect* makeKillBurst(const Vec3& position);
     // Fires EventOnFeverMode with the new state.
     void SetIsFeverMode(bool fever);
     void growthVariantKill();
 
     TaskHandle glideRoutine_;
+    // Knock-out bursts made so far; a finished one is played again rather than left under the kart.
+    std::vector<Ref<ParticleEffect>> killBursts_;
     int m_KillCount = 0;        // knock-outs toward the growth variant's fever
     bool m_IsFeverMode = false; // the growth variant's fever
     bool gliderOpened_ = false;

@@ -24,6 +24,13 @@ public:
     // OnComplete may be empty (the single-item flow); otherwise it runs once the effect is over.
     virtual void ProcessBehaviour(std::function<void()> OnComplete) = 0;
     virtual EItemKind Kind() const = 0;
+    // True while the effect still needs this object (a rocket in flight or exploding); an idle item
+    // may be handed out again.
+    virtual bool InUse() const { return false; }
+    // Undoes what using the item changed, so that an item handed out again acts as a fresh copy.
+    virtual void ResetForReuse() { effector.reset(); }
+    // Hides what a copy made ahead of its use would show (ResetForReuse shows it again).
+    virtual void Park() {}
 
     void Init(const Vec3& _Position, const Quat& _Rotation, const Vec3& _Scale, SceneNode* _Parent,
               CartController* _Effector);

@@ -9,7 +9,8 @@
 namespace kr {
 
 void ItemFreeze::ProcessBehaviour(std::function<void()> OnComplete) {
-    std::vector<Ref<OpponentCartController>> victims;
+    std::vector<Ref<OpponentCartController>>& victims = victims_;
+    victims.clear();
     if (const CartManager* roster = CartManager::Instance()) {
         for (const Ref<OpponentCartController>& opponent : roster->opponentCarts) {
             if (opponent && opponent.get() != effector.get()) {
@@ -17,7 +18,8 @@ void ItemFreeze::ProcessBehaviour(std::function<void()> OnComplete) {
             }
         }
     }
-    std::vector<const CartController*> frozen;
+    std::vector<const CartController*>& frozen = frozen_;
+    frozen.clear();
     for (const Ref<OpponentCartController>& victim : victims) {
         frozen.push_back(victim.get());
     }

@@ -1,8 +1,14 @@
 #pragma once
 
 #include "items/Item.h"
+#include "platform/scene/Ref.h"
+
+#include <vector>
 
 namespace kr {
+
+class CartController;
+class OpponentCartController;
 
 // Freezes every opponent except the one that used it; the player's kart is never frozen.
 class ItemFreeze : public Item {
@@ -11,6 +17,11 @@ public:
 
     void ProcessBehaviour(std::function<void()> OnComplete) override;
     EItemKind Kind() const override { return EItemKind::Freeze; }
+
+private:
+    // Kept between uses: a box hands the same item out again.
+    std::vector<Ref<OpponentCartController>> victims_;
+    std::vector<const CartController*> frozen_;
 };
 
 } // namespace kr

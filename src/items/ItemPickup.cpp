@@ -10,6 +10,7 @@
 #include "core/ISoundPlayer.h"
 #include "items/Item.h"
 #include "items/ItemTally.h"
+#include "items/SpareItems.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/Scene.h"
@@ -38,6 +39,13 @@ void ItemPickup::ChoosePool() {
 
 void ItemPickup::onBegin() {
     ChoosePool();
+    if (!switchOn(&ABTestManager::ItemUnlockingAnimation)) {
+        for (const ItemInstace& choice : items) {
+            if (choice.item) {
+                SpareItems::Prepare(scene(), choice.item);
+            }
+        }
+    }
 }
 
 void ItemPickup::onVolumeEnter(Collider& other) {
@@ -86,8 +94,7 @@ void ItemPickup::GiveSingleItem(CartController& taker) {
     }
     ItemTally::CountTaken(&taker, entry->kind);
     if (entry->item) {
-        SceneObject& object = scene().instantiate(entry->item);
-        if (Item* item = object.getComponent<Item>()) {
+        if (Item* item = SpareItems::Take(scene(), entry->item)) {
             item->effector = &taker;
             item->ProcessBehaviour({});
         }

@@ -67,6 +67,42 @@ void ItemRocket::ProcessBehaviour(std::function<void()> OnComplete) {
     }
 }
 
+bool ItemRocket::InUse() const {
+    const ParticleEffect* explosion = m_ExplosionParticles.get();
+    return flight_.running() || (explosion != nullptr && explosion->isAlive());
+}
+
+void ItemRocket::ResetForReuse() {
+    Item::ResetForReuse();
+    travelStartPercent = 0.0f;
+    pathLength = 0.0f;
+    trackSpline.reset();
+    target_.reset();
+    targetBehind_ = false;
+    exploded_ = false;
+    OnTargetHit.clear();
+    if (model) {
+        model->setActive(true);
+    }
+    // Reseeded: the smoke and the explosion repeat a fresh rocket's particles.
+    if (SceneObject* smoke = m_SmokeParticles.get()) {
+        smoke->setActive(false);
+        if (ParticleEffect* puffs = smoke->getComponent<ParticleEffect>()) {
+            puffs->reseed(puffs->settings().seed);
+        }
+    }
+    if (ParticleEffect* explosion = m_ExplosionParticles.get()) {
+        explosion->stop(true);
+        explosion->reseed(explosion->settings().seed);
+    }
+}
+
+void ItemRocket::Park() {
+    if (model) {
+        model->setActive(false);
+    }
+}
+
 FrameTask ItemRocket::Flight(bool targetBehind, std::function<void()> OnComplete) {
     float s = 0.0f;
     float elapsed = 0.0f;

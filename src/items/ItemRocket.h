@@ -37,6 +37,9 @@ public:
 
     void ProcessBehaviour(std::function<void()> OnComplete) override;
     EItemKind Kind() const override { return EItemKind::Rocket; }
+    bool InUse() const override;
+    void ResetForReuse() override;
+    void Park() override;
 
     Cart* target() const { return target_.get(); }
     bool targetBehind() const { return targetBehind_; }

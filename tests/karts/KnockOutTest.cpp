@@ -4,6 +4,8 @@
 #include "core/ScopedABSwitchOverride.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/scene/SceneObject.h"
 
 #include "support/QuietRaceHud.h"
 #include "support/RecordingCamera.h"
@@ -233,6 +235,51 @@ TEST_F(KnockOutTest, InTheGrowthCohortEachKnockOutGrowsTheKartAndTheThirdStartsA
     EXPECT_EQ(player().killCount(), 0);
     ram(*field[4], 170.0f, 0.0f); // out of the fever, behind is behind again
     EXPECT_EQ(roster().playerKills, 4);
+}
+
+TEST_F(KnockOutTest, KnockOutsASecondApartPlayOneBurstAgainWithTheSameParticlesInsteadOfPilingUpBursts) {
+    race(4);
+    std::vector<OpponentCartController*> field;
+    for (const Ref<OpponentCartController>& o : roster().opponentCarts) {
+        field.push_back(o.get());
+    }
+    SceneNode& visuals = player().cart->cartVisuals->node();
+    auto bursts = [&] {
+        std::vector<ParticleEffect*> found;
+        for (SceneNode* child : visuals.children()) {
+            if (child->object().name() == "KillBounceVFX") {
+                found.push_back(child->object().getComponent<ParticleEffect>());
+            }
+        }
+        return found;
+    };
+    auto lifetimesOf = [](const ParticleEffect& effect) {
+        std::vector<float> out;
+        for (const ParticleEffect::Particle& p : effect.particles()) {
+            out.push_back(p.lifetime);
+        }
+        return out;
+    };
+    // One is made ahead, showing nothing, before any knock-out.
+    ASSERT_EQ(bursts().size(), 1u);
+    EXPECT_FALSE(bursts()[0]->isAlive());
+    // What a fresh copy throws in its first frame.
+    const ParticleEffect& fresh = *scene().instantiate(player().killBounceVFX).getComponent<ParticleEffect>();
+    runFrames(1);
+    const std::vector<float> freshLifetimes = lifetimesOf(fresh);
+    ASSERT_FALSE(freshLifetimes.empty());
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ram(*field[i], 90.0f, 2.0f);
+        ASSERT_EQ(roster().playerKills, static_cast<int>(i) + 1);
+        runFrames(1);
+        const std::vector<ParticleEffect*> now = bursts();
+        ASSERT_EQ(now.size(), 1u);
+        ASSERT_NE(now[0], nullptr);
+        EXPECT_EQ(lifetimesOf(*now[0]), freshLifetimes);
+        runFrames(60); // the burst is over
+        EXPECT_FALSE(now[0]->isAlive());
+    }
 }
 
 struct FlingCase {
