@@ -46,6 +46,10 @@ void CartController::onPhysicsStep() {
     if (spline == nullptr || !cart || !cart->body) {
         return;
     }
+    if (trackSampleRetired_) {
+        stepPosition_ = cart->body->position();
+        return;
+    }
     activeTrackSample = spline->project(cart->body->position(), 0.0, 1.0, trackHint_);
     // A frozen kart is still in the race, and it still moves: gliding on, or shoved by another kart.
     // Its progress must follow it, or the ranking puts it where it was frozen.
@@ -232,6 +236,18 @@ void CartController::OnFinish(float _Multiplier, bool _Perfect) {
         game->postGameSuccess = true;
     }
     GameState::SetGameState(EGameState::EndGame);
+}
+
+void CartController::restoreTrackSample() {
+    if (!trackSampleRetired_) {
+        return;
+    }
+    trackSampleRetired_ = false;
+    // A projection's answer does not depend on the hint, so this is the sample the step would have
+    // left, to the bit.
+    if (const SplinePath* spline = trackSpline.get()) {
+        activeTrackSample = spline->project(stepPosition_, 0.0, 1.0, trackHint_);
+    }
 }
 
 void CartController::leaveRace() {
