@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace kr {
@@ -48,6 +49,7 @@ void CartController::onPhysicsStep() {
     }
     if (trackSampleRetired_) {
         stepPosition_ = cart->body->position();
+        stepSkipped_ = true;
         return;
     }
     activeTrackSample = spline->project(cart->body->position(), 0.0, 1.0, trackHint_);
@@ -244,8 +246,9 @@ void CartController::restoreTrackSample() {
     }
     trackSampleRetired_ = false;
     // A projection's answer does not depend on the hint, so this is the sample the step would have
-    // left, to the bit.
-    if (const SplinePath* spline = trackSpline.get()) {
+    // left, to the bit. Before any step was skipped the sample is still the last step's own.
+    const SplinePath* spline = trackSpline.get();
+    if (std::exchange(stepSkipped_, false) && spline != nullptr) {
         activeTrackSample = spline->project(stepPosition_, 0.0, 1.0, trackHint_);
     }
 }

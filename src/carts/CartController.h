@@ -134,7 +134,8 @@ private:
     bool frozen_ = false;
     bool outOfRace_ = false;
     bool trackSampleRetired_ = false;
-    Vec3 stepPosition_; // where the kart was when this step would have projected it
+    bool stepSkipped_ = false;
+    Vec3 stepPosition_; // where the kart was when the last skipped step would have projected it
 };
 
 } // namespace kr
