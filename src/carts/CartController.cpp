@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace kr {
@@ -44,6 +45,11 @@ void CartController::onDestroyed() {
 void CartController::onPhysicsStep() {
     const SplinePath* spline = trackSpline.get();
     if (spline == nullptr || !cart || !cart->body) {
+        return;
+    }
+    if (trackSampleRetired_) {
+        stepPosition_ = cart->body->position();
+        stepSkipped_ = true;
         return;
     }
     activeTrackSample = spline->project(cart->body->position(), 0.0, 1.0, trackHint_);
@@ -232,6 +238,19 @@ void CartController::OnFinish(float _Multiplier, bool _Perfect) {
         game->postGameSuccess = true;
     }
     GameState::SetGameState(EGameState::EndGame);
+}
+
+void CartController::restoreTrackSample() {
+    if (!trackSampleRetired_) {
+        return;
+    }
+    trackSampleRetired_ = false;
+    // A projection's answer does not depend on the hint, so this is the sample the step would have
+    // left, to the bit. Before any step was skipped the sample is still the last step's own.
+    const SplinePath* spline = trackSpline.get();
+    if (std::exchange(stepSkipped_, false) && spline != nullptr) {
+        activeTrackSample = spline->project(stepPosition_, 0.0, 1.0, trackHint_);
+    }
 }
 
 void CartController::leaveRace() {

@@ -113,6 +113,12 @@ protected:
     // Out of the race for good. A running freeze melts at once: its thaw would otherwise stop the
     // kart's fling dead and put the knocked-out kart back on the road.
     void leaveRace();
+    // A knocked-out kart's flight is over: its step's projection, which costs the more the farther
+    // away it has flown, is skipped until something reads the sample again (a fan it falls onto).
+    void retireTrackSample() { trackSampleRetired_ = true; }
+    // Brings the sample back to what this step's projection would have given, and projects again
+    // every step from now on.
+    void restoreTrackSample();
 
 private:
     void adoptTrackSpline(SplinePath& spline);
@@ -127,6 +133,9 @@ private:
     bool landingStarted_ = false;
     bool frozen_ = false;
     bool outOfRace_ = false;
+    bool trackSampleRetired_ = false;
+    bool stepSkipped_ = false;
+    Vec3 stepPosition_; // where the kart was when the last skipped step would have projected it
 };
 
 } // namespace kr

@@ -237,6 +237,7 @@ void OpponentCartController::Glide(bool isFinish) {
 }
 
 FrameTask OpponentCartController::DoGlide(bool finishGlide) {
+    restoreTrackSample(); // a knocked-out kart thrown by a fan steers by the track under it
     if (!cart || !cart->body) {
         co_return;
     }
@@ -523,6 +524,7 @@ FrameTask OpponentCartController::DoKillBounce(float directionSign, Vec3 dir, fl
         cart->SetForward(v);
         co_await nextFrame();
     }
+    retireTrackSample();
 }
 
 void OpponentCartController::Flatten() {

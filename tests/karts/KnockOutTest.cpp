@@ -343,5 +343,21 @@ TEST_F(KnockOutTest, AFrozenOpponentRammedHardIsFlungOutAndItsThawDoesNotReviveI
     EXPECT_NEAR(flingOf(victim).y, 5.0f * 0.5f, 1e-2f);
 }
 
+// Once its fling is over a knocked-out kart is no longer followed along the track, but a fan it
+// falls onto steers its glide by the track under it: that is where it is now, not where it was
+// when the fling ended.
+TEST_F(KnockOutTest, AFanThrowsAKnockedOutKartByTheTrackWhereItIsNow) {
+    race(1);
+    OpponentCartController& victim = opponent();
+    victim.KillBounce(1.0f, 1.0f);
+    runFrames(70); // the fling is over
+    victim.cart->SetVelocity({0.0f, 0.0f, 10.0f}, false);
+    runFrames(30); // 5 units on down the track
+    victim.Glide(false);
+    runFrames(1);
+    const PathSample now = victim.trackSpline->project(victim.cart->body->position(), 0.0, 1.0);
+    EXPECT_NEAR(victim.activeTrackSample.position.z, now.position.z, 1.0f);
+}
+
 } // namespace
 } // namespace kr::test
