@@ -103,6 +103,12 @@ int main(int argc, char** argv) {
     double culled = 0.0;
     double tooSmall = 0.0;
     double overlayCalls = 0.0;
+#ifndef KR_FRAME_BENCH_CALLGRIND
+    if (measureFrom >= 0) {
+        std::fprintf(stderr, "frame_bench: --measure-from needs a build with valgrind's headers (package valgrind)\n");
+        return 2;
+    }
+#endif
     for (int i = 0; i < frames && !race->raceOver(); ++i) {
 #ifdef KR_FRAME_BENCH_CALLGRIND
         if (i == measureFrom) {
