@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
     double overlayCalls = 0.0;
 #ifndef KR_FRAME_BENCH_CALLGRIND
     if (measureFrom >= 0) {
-        std::fprintf(stderr, "frame_bench: --measure-from needs a build with valgrind's headers (package valgrind)\n");
+        std::fprintf(
+            stderr, "frame_bench: --measure-from needs a build with valgrind's headers (package valgrind)\n");
         return 2;
     }
 #endif
