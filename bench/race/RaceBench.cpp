@@ -91,6 +91,17 @@ TimedRace timeRace(Engine& engine, const HeadlessRace::Options& options) {
     return race;
 }
 
+// One race from a fresh store in `data`, on an engine of its own.
+TimedRace freshRace(const Content& c, const std::filesystem::path& data,
+                    const HeadlessRace::Options& options) {
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    HeadlessRace::startFresh(data);
+    const auto engine = std::make_unique<Engine>();
+    HeadlessRace::load(*engine, *c.track, c.karts, options);
+    return timeRace(*engine, options);
+}
+
 void WholeRace(benchmark::State& state) {
     const Content& c = content();
     if (!c.ok) {
@@ -99,24 +110,16 @@ void WholeRace(benchmark::State& state) {
     }
     const std::filesystem::path data = dataFolder("kartrace-race-bench");
     for (auto _ : state) {
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        HeadlessRace::startFresh(data);
-
-        auto engine = std::make_unique<Engine>();
         HeadlessRace::Options options;
         options.seed = 42;
         options.levelIndex = static_cast<int>(state.range(0));
         options.opponentCount = 5;
-        HeadlessRace::load(*engine, *c.track, c.karts, options);
-
-        const TimedRace race = timeRace(*engine, options);
+        const TimedRace race = freshRace(c, data, options);
         state.counters["race_frames"] = static_cast<double>(race.frames);
         state.counters["sim_s_per_wall_s"] = (static_cast<double>(race.frames) / 60.0) / race.total;
         state.counters["frame_mean_us"] = race.total / static_cast<double>(race.frames) * 1e6;
         state.counters["frame_worst_us"] = race.worst * 1e6;
         state.counters["all_reached_end"] = race.report.everyKartReachedEnd() ? 1.0 : 0.0;
-        engine.reset();
     }
     DataFolder::set({});
     std::filesystem::remove_all(data);
@@ -136,15 +139,10 @@ void Crowd(benchmark::State& state) {
     }
     const std::filesystem::path data = dataFolder("kartrace-race-bench-crowd");
     for (auto _ : state) {
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
-        HeadlessRace::startFresh(data);
-        auto engine = std::make_unique<Engine>();
         HeadlessRace::Options options;
         options.seed = 42;
         options.opponentCount = static_cast<int>(state.range(0));
-        HeadlessRace::load(*engine, *c.track, c.karts, options);
-        const TimedRace race = timeRace(*engine, options);
+        const TimedRace race = freshRace(c, data, options);
         const RaceReport& report = race.report;
         int off = 0;
         for (const RaceReport::Kart& kart : report.ranking) {
@@ -154,7 +152,6 @@ void Crowd(benchmark::State& state) {
         state.counters["karts_off_surface"] = static_cast<double>(off);
         state.counters["race_frames"] = static_cast<double>(race.frames);
         state.counters["frame_mean_us"] = race.total / static_cast<double>(race.frames) * 1e6;
-        engine.reset();
     }
     DataFolder::set({});
     std::filesystem::remove_all(data);
